@@ -1,0 +1,136 @@
+// Program entry: picks the terminal (the real one, or a replayed session),
+// runs the game and turns its end into an exit status.
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "console/console.h"
+#include "hub/main_menu.h"
+#include "platform/gbk.h"
+#include "platform/posix_terminal.h"
+#include "platform/virtual_terminal.h"
+
+namespace {
+
+using qbx::platform::GameExit;
+
+const char* const USAGE =
+    "usage: qbx [--replay FILE [--colors]] [--keys] [--help] [--version]\n"
+    "\n"
+    "  (no option)      play in this terminal\n"
+    "  --replay FILE    play the session FILE without a terminal and print every\n"
+    "                   screen the player would have seen (UTF-8)\n"
+    "  --colors         with --replay: mark colours as {N} (console attribute)\n"
+    "  --keys           tell how this terminal reports held keys\n"
+    "  --help           this text\n"
+    "  --version        the game's version\n";
+
+// Plays a session file; 0 when it ran out normally, the game's status when
+// the game ended itself, 3 when the script and the game disagree.
+int replay(const std::string& path, bool colors) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        std::cerr << "qbx: cannot read " << path << "\n";
+        return 2;
+    }
+    std::stringstream script;
+    script << file.rdbuf();
+    try {
+        qbx::platform::VirtualTerminal terminal(script.str(), &std::cout, colors);
+        qbx::set_terminal(&terminal);
+        int status = 0;
+        try {
+            qbx::main(terminal, terminal);
+        } catch (const qbx::platform::ScriptEnd&) {
+        } catch (const GameExit& end) {
+            terminal.event("exit " + std::to_string(end.status));
+            status = end.status;
+        }
+        terminal.finish();
+        return status;
+    } catch (const std::runtime_error& error) {  // a syntax error or a mismatch
+        std::cout.flush();
+        std::cerr << "qbx: " << path << ": " << error.what() << "\n";
+        return 3;
+    }
+}
+
+int play() {
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+        std::cerr << "qbx: standard input and output must be a terminal "
+                     "(to play a session file without one, use --replay FILE)\n";
+        return 2;
+    }
+    int status = 0;
+    std::string message;
+    try {
+        qbx::platform::PosixTerminal terminal;
+        qbx::set_terminal(&terminal);
+        try {
+            qbx::main(terminal, terminal);
+        } catch (const GameExit& end) {
+            status = end.status;
+            message = end.message;
+        }
+    } catch (const GameExit& end) {  // raised while the terminal was set up or restored
+        status = end.status;
+        message = end.message;
+    } catch (const std::exception& error) {
+        std::cerr << "qbx: " << error.what() << "\n";
+        return 1;
+    }
+    // The game's own screen is gone now: repeat why it ended.
+    if (!message.empty()) std::cerr << qbx::platform::gbk_to_utf8(message) << "\n";
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::setlocale(LC_CTYPE, "");
+    std::string replay_file;
+    bool colors = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::cout << USAGE << "\nKeys: "
+                      << (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)
+                              ? qbx::platform::describe_key_mode(qbx::platform::probe_key_mode())
+                              : std::string("no terminal here, so no key mode to tell."))
+                      << "\n";
+            return 0;
+        }
+        if (arg == "--version") {
+            std::cout << "qbx " << QBX_VERSION << "\n";
+            return 0;
+        }
+        if (arg == "--keys") {
+            if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+                std::cerr << "qbx: --keys needs a terminal\n";
+                return 2;
+            }
+            std::cout << qbx::platform::describe_key_mode(qbx::platform::probe_key_mode()) << "\n";
+            return 0;
+        }
+        if (arg == "--colors") {
+            colors = true;
+        } else if (arg == "--replay" && i + 1 < argc) {
+            replay_file = argv[++i];
+        } else {
+            std::cerr << "qbx: unknown option " << arg << "\n" << USAGE;
+            return 2;
+        }
+    }
+    if (!replay_file.empty()) return replay(replay_file, colors);
+    if (colors) {
+        std::cerr << "qbx: --colors goes with --replay FILE\n";
+        return 2;
+    }
+    return play();
+}

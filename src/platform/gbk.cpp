@@ -1,0 +1,40 @@
+#include "platform/gbk.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <stdexcept>
+
+namespace qbx::platform {
+namespace {
+
+std::string convert(const char* to, const char* from, std::string_view in) {
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        throw std::runtime_error(std::string("iconv cannot convert ") + from + " to " + to);
+    std::string out;
+    char* src = const_cast<char*>(in.data());
+    size_t src_left = in.size();
+    char buffer[256];
+    while (src_left > 0) {
+        char* dst = buffer;
+        size_t dst_left = sizeof buffer;
+        size_t rc = iconv(cd, &src, &src_left, &dst, &dst_left);
+        out.append(buffer, dst - buffer);
+        if (rc == static_cast<size_t>(-1) && errno != E2BIG) {
+            // Invalid or incomplete sequence: show one mark and skip a byte.
+            out += '?';
+            ++src;
+            --src_left;
+        }
+    }
+    iconv_close(cd);
+    return out;
+}
+
+}  // namespace
+
+std::string gbk_to_utf8(std::string_view gbk) { return convert("UTF-8", "GBK", gbk); }
+std::string utf8_to_gbk(std::string_view utf8) { return convert("GBK", "UTF-8", utf8); }
+
+}  // namespace qbx::platform

@@ -1,0 +1,19 @@
+// Starting outside programs with an argument vector: no shell ever sees
+// the arguments, so nothing in a URL or a path can change the command.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace qbx::platform {
+
+// Starts argv[0] (looked up on PATH) with its output discarded and does not
+// wait for it. False when it could not be started.
+bool start_detached(const std::vector<std::string>& argv);
+
+// Truncates the file at path, runs argv with its standard output written to
+// that file, and waits for it. Returns the program's exit status, or -1 when
+// it could not be run.
+int run_into_file(const std::vector<std::string>& argv, const std::string& path);
+
+}  // namespace qbx::platform

@@ -1,0 +1,56 @@
+#include "support/test_support.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "console/console.h"
+#include "console/input.h"
+#include "platform/gbk.h"
+#include "progress/progress.h"
+
+namespace qbx::test {
+
+std::string utf8(const std::string& gbk) { return platform::gbk_to_utf8(gbk); }
+
+void GameTest::SetUp() {
+    previous_ = std::filesystem::current_path();
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "." + info->name();
+    for (char& ch : name)
+        if (ch == '/') ch = '_';
+    dir_ = std::filesystem::temp_directory_path() / ("qbx-test-" + std::to_string(::getpid()) + "-" + name);
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    std::filesystem::current_path(dir_);
+    reset_progress();
+    reset_input();
+}
+
+void GameTest::TearDown() {
+    std::filesystem::current_path(previous_);
+    std::filesystem::remove_all(dir_);
+    set_terminal(nullptr);
+}
+
+platform::VirtualTerminal& GameTest::script(const std::string& session) {
+    terminal_ = std::make_unique<platform::VirtualTerminal>(session);
+    set_terminal(terminal_.get());
+    reset_input();
+    return *terminal_;
+}
+
+std::string GameTest::file(const std::string& name) const {
+    std::ifstream in(dir_ / name, std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+void GameTest::write_file(const std::string& name, const std::string& content) const {
+    std::filesystem::create_directories((dir_ / name).parent_path());
+    std::ofstream(dir_ / name, std::ios::binary) << content;
+}
+
+bool GameTest::exists(const std::string& name) const { return std::filesystem::exists(dir_ / name); }
+
+}  // namespace qbx::test

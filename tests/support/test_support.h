@@ -1,0 +1,64 @@
+// Shared fixture for screen tests: a virtual terminal fed by a session
+// script, a fresh progress record and a private working directory.
+#pragma once
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/virtual_terminal.h"
+
+namespace qbx::test {
+
+// GBK to UTF-8, so that failure messages are readable.
+std::string utf8(const std::string& gbk);
+
+class GameTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A new virtual terminal on this session script, made the active one.
+    platform::VirtualTerminal& script(const std::string& session);
+
+    // Runs the game code until it returns or the script runs out. Returns
+    // the exit status when the game ended itself, -1 otherwise.
+    template <class F>
+    int play(F&& game) {
+        try {
+            game();
+        } catch (const platform::ScriptEnd&) {
+        } catch (const platform::GameExit& end) {
+            return end.status;
+        }
+        return -1;
+    }
+
+    // The content of a file in the working directory ("" when missing).
+    std::string file(const std::string& name) const;
+    void write_file(const std::string& name, const std::string& content) const;
+    bool exists(const std::string& name) const;
+
+    platform::VirtualTerminal& term() { return *terminal_; }
+    std::string screen() { return terminal_->screen(); }
+    std::string colors() { return terminal_->screen_colors(); }
+    std::string transcript() { return terminal_->transcript(); }
+
+    std::filesystem::path dir_;
+
+private:
+    std::filesystem::path previous_;
+    std::unique_ptr<platform::VirtualTerminal> terminal_;
+};
+
+}  // namespace qbx::test
+
+// Comparisons of GBK texts that print UTF-8 when they fail.
+#define EXPECT_GBK_EQ(actual, expected) EXPECT_EQ(::qbx::test::utf8(actual), ::qbx::test::utf8(expected))
+#define EXPECT_GBK_HAS(haystack, needle) \
+    EXPECT_THAT(::qbx::test::utf8(haystack), ::testing::HasSubstr(::qbx::test::utf8(needle)))
+#define EXPECT_GBK_LACKS(haystack, needle) \
+    EXPECT_THAT(::qbx::test::utf8(haystack), ::testing::Not(::testing::HasSubstr(::qbx::test::utf8(needle))))
