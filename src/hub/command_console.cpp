@@ -1,9 +1,89 @@
+// The command console (控制台(请输入指令)): typed slash commands, one word at
+// a time, each answered in its colour.
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/input.h"
 #include "hub/screens.h"
+#include "progress/progress.h"
+#include "progress/save_code.h"
 
 namespace qbx {
+namespace {
 
-using platform::Terminal;
+// A finished game with every purchase, as an example of the code's layout.
+const std::string SAMPLE_CODE = std::string(1, C_O_I_N[9]) + "g73a";
 
-void cmd(Terminal&) {}
+struct Segment {
+    int colour;
+    std::string text;
+};
+
+struct Reply {
+    const char* command;
+    std::vector<Segment> text;
+    int debug_mode = 0;  // the debug mode of level 8 the command turns on
+};
+
+// command | reply in its colours | debug mode
+const Reply REPLIES[] = {
+    {"/help",
+     {{GREEN, "/help列表:\n"},
+      {WHITE,
+       "/help:查看此帮助信息\n/exit:退出终端\n/psw:查看游戏存档码规则\n/versions:查看当前游戏版本\n"
+       "/mods:查看当前安装的插件\n/compile:查看当前版本的编译日志\n"
+       "/test-2-8-1/2/3:打开第八关的调试1/2/3模式"}}},
+    {"/psw",
+     {{BRIGHT_MAGENTA,
+       "存档码规则:\n1.金币\n2.第一章节通过的关卡数(abcdef)\n3.完成的成就数量(1,2,4,8)计数\n"
+       "4.商店的购买情况\n5.第二章节通过的关卡数(abcdef)\n\ntest:1a2a3a4a/" +
+           SAMPLE_CODE}}},
+    {"/versions", {{BRIGHT_RED, "当前游戏版本:v1.1.1\n提示:输入/compile查看当前版本编译日志"}}},
+    {"/compile", {{BRIGHT_GREEN, "编译:v1.1.1.142"}}},
+    {"/mods", {{BRIGHT_MAGENTA, " 当前游戏配置的mod列表:\n"}, {WHITE, "- v1.1-qbx-main"}}},
+    {"/test2-8-1", {{DARK_YELLOW, "已打开2-8的调试模式1\n返回:Okay"}}, 1},
+    {"/test2-8-2", {{DARK_YELLOW, "已打开2-8的调试模式2\n返回:Okay"}}, 2},
+    {"/test2-8-3", {{DARK_YELLOW, "已打开2-8的调试模式3\n返回:Okay"}}, 3},
+};
+
+const Reply UNKNOWN = {"", {{RED, "error:该指令不存在,请检查你的拼写\n/help:帮助列表"}}};
+
+const Reply& reply_to(const std::string& command) {
+    for (const Reply& reply : REPLIES)
+        if (command == reply.command) return reply;
+    return UNKNOWN;
+}
+
+// Every reply stands between an empty line and a line break.
+void answer(Terminal& handle, const std::string& command) {
+    const Reply& reply = reply_to(command);
+    if (reply.debug_mode != 0) test_2_8 = reply.debug_mode;
+    put(handle, "\n");
+    for (const Segment& segment : reply.text) put(handle, segment.colour, segment.text);
+    put(handle, "\n");
+    colorclear(handle);
+}
+
+}  // namespace
+
+void cmd(Terminal& handle) {
+    cursor(handle, true);
+    for (;;) {
+        cls();
+        put(handle, GREY, "控制台(请输入指令)\n");
+        colorclear(handle);
+        std::string command;
+        // At the end of input nothing more can be typed: leave as for /exit
+        // instead of answering the same empty command for ever.
+        if (!read_word(command)) {
+            cinclear();
+            return;
+        }
+        if (command == "/exit") return;
+        answer(handle, command);
+        pause();
+    }
+}
 
 }  // namespace qbx
