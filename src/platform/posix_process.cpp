@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 
 extern char** environ;
 
@@ -76,6 +77,14 @@ int run_into_file(const std::vector<std::string>& argv, const std::string& path)
     pid_t pid = spawn(argv, fd, false);
     close(fd);
     return pid > 0 ? wait_for(pid) : -1;
+}
+
+void download_with_curl(const std::string& url, const std::string& path) {
+    if (run_into_file({"curl", "-s", "-m", "10", url}, path) != 0) {
+        // Whatever a failed transfer wrote is not a version file.
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        if (file) std::fclose(file);
+    }
 }
 
 }  // namespace qbx::platform
