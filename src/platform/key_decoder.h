@@ -1,0 +1,64 @@
+// Turns the bytes a terminal sends into key events, for the kitty keyboard
+// protocol (presses, repeats and releases) and for plain terminals (a byte
+// per key, nothing on release). Pure: the caller keeps the unread tail.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+namespace qbx::platform {
+
+// exact: the terminal reports every press and release (kitty protocol);
+// fallback: it sends bytes for presses only.
+enum class KeyMode { exact, fallback };
+
+// Virtual-key codes besides '0'..'9', 'A'..'Z' and VK_CTRL (terminal.h), as
+// Windows numbers them.
+inline constexpr int VK_TAB = 0x09;
+inline constexpr int VK_RETURN = 0x0D;
+inline constexpr int VK_ESCAPE = 0x1B;
+inline constexpr int VK_SPACE = 0x20;
+
+struct KeyEvent {
+    enum Kind {
+        press,
+        repeat,
+        release,
+        tap,        // a key seen now whose release will never be reported
+        focus_in,
+        focus_out,
+        flags_reply,       // answer to CSI ? u: the kitty protocol is there
+        attributes_reply,  // answer to CSI c: every terminal sends one
+    };
+    Kind kind;
+    // Identifies the physical key, so that a release finds its press (the
+    // kitty key number, or the virtual key for a tap).
+    int code = 0;
+    // The virtual key the game can poll; 0 for any other key.
+    int vk = 0;
+    bool modifier = false;  // Shift, Ctrl, Alt, the lock keys ...
+    bool ctrl = false;      // Ctrl was down with this key
+
+    friend bool operator==(const KeyEvent&, const KeyEvent&) = default;
+};
+
+// A press or auto-repeat of a key that is not a modifier: what ends a wait
+// for a key.
+inline bool is_keystroke(const KeyEvent& e) {
+    return (e.kind == KeyEvent::press || e.kind == KeyEvent::repeat || e.kind == KeyEvent::tap) && !e.modifier;
+}
+
+// An escape sequence cut off at the end of the input waits this long for
+// the rest before it counts as it stands (a lone ESC is the Esc key).
+inline constexpr int ESCAPE_WAIT_MS = 25;
+
+struct DecodedKeys {
+    std::vector<KeyEvent> events;
+    std::size_t consumed = 0;  // bytes used; the rest waits for more input
+};
+
+// quiet_ms: how long ago the last of these bytes arrived.
+DecodedKeys decode_keys(std::string_view input, KeyMode mode, int quiet_ms);
+
+}  // namespace qbx::platform

@@ -1,0 +1,43 @@
+// The held keys, kept from decoded key events: exact for keys whose release
+// is reported, a short window after arrival for keys that only arrive.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+
+#include "platform/key_decoder.h"
+
+namespace qbx::platform {
+
+class KeyState {
+public:
+    // A tapped key reads as held this long after it arrived: longer than a
+    // terminal's auto-repeat interval (25-40 ms), so a key held down stays
+    // down once it repeats, and short enough that a tap is gone by the next
+    // 50 ms frame after one.
+    static constexpr int TAP_HOLD_MS = 60;
+
+    void apply(const KeyEvent& event, std::int64_t now_ms);
+    bool held(int vk, std::int64_t now_ms) const;
+    // Ctrl+C was pressed: the player closed the game.
+    bool interrupted() const { return interrupted_; }
+
+private:
+    void forget_all();
+
+    std::map<int, int> down_;  // key code -> virtual key, pressed and not released
+    // Ctrl reported as a modifier of the latest other key's event.
+    bool ctrl_by_modifier_ = false;
+    static constexpr std::int64_t NEVER = INT64_MIN / 2;
+    std::array<std::int64_t, 128> tapped_at_ = make_never();
+    bool interrupted_ = false;
+
+    static constexpr std::array<std::int64_t, 128> make_never() {
+        std::array<std::int64_t, 128> a{};
+        a.fill(NEVER);
+        return a;
+    }
+};
+
+}  // namespace qbx::platform
