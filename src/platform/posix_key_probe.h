@@ -1,0 +1,16 @@
+// Asks the terminal whether it speaks the kitty keyboard protocol.
+#pragma once
+
+#include "platform/posix_input.h"
+
+namespace qbx::platform {
+
+// How long the terminal has to answer.
+inline constexpr int KEY_PROBE_MS = 200;
+
+// Sends the protocol query and then a device-attributes request, which
+// every terminal answers: an answer to the first before the second means
+// exact keys. Keys typed meanwhile are taken in by `input`.
+KeyMode probe_keyboard(int out_fd, InputReader& input);
+
+}  // namespace qbx::platform

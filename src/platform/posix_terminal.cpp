@@ -1,0 +1,195 @@
+#include "platform/posix_terminal.h"
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <ctime>
+
+#include "platform/posix_key_probe.h"
+#include "platform/posix_message_box.h"
+#include "platform/posix_process.h"
+
+namespace qbx::platform {
+namespace {
+
+constexpr std::int64_t NS_PER_MS = 1'000'000;
+constexpr std::int64_t FOREVER = INT64_MAX;
+// A sleep that starts this soon after the previous one ended continues its
+// pace instead of starting from now.
+constexpr std::int64_t PACE_SLACK_NS = 10 * NS_PER_MS;
+
+// Ctrl+C ends the game as closing the console would.
+constexpr int INTERRUPTED_STATUS = 130;
+
+ScreenSize screen_size(int fd) {
+    winsize ws{};
+    if (ioctl(fd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) return {ws.ws_row, ws.ws_col};
+    return {};
+}
+
+bool closes_message_box(const KeyEvent& e) {
+    return is_keystroke(e) && (e.vk == VK_RETURN || e.vk == VK_SPACE || e.vk == VK_ESCAPE);
+}
+
+}  // namespace
+
+PosixTerminal::PosixTerminal() : PosixTerminal(STDIN_FILENO, STDOUT_FILENO) {}
+
+PosixTerminal::PosixTerminal(int in_fd, int out_fd)
+    : in_fd_(in_fd),
+      out_fd_(out_fd),
+      encoding_(terminal_codeset()),
+      modes_(in_fd, out_fd),
+      input_(in_fd, KeyMode::fallback),
+      mode_(probe_keyboard(out_fd, input_)),
+      output_(encoding_) {
+    input_.set_mode(mode_);
+    modes_.start_screen(mode_ == KeyMode::exact);
+}
+
+PosixTerminal::~PosixTerminal() { flush(); }
+
+void PosixTerminal::flush() {
+    std::string frame = output_.take_frame();
+    if (!frame.empty()) write_fully(out_fd_, frame);
+}
+
+std::vector<KeyEvent> PosixTerminal::take_input(std::int64_t deadline_ns) {
+    std::vector<KeyEvent> events = input_.wait(deadline_ns);
+    if (modes_.take_resumed()) {
+        output_.repaint();
+        flush();
+    }
+    if (input_.keys().interrupted()) throw GameExit{INTERRUPTED_STATUS, ""};
+    return events;
+}
+
+void PosixTerminal::write(std::string_view gbk) { output_.write(gbk); }
+void PosixTerminal::set_attribute(int attribute) { output_.set_attribute(attribute); }
+void PosixTerminal::clear_screen() { output_.clear_screen(); }
+void PosixTerminal::set_cursor_visible(bool visible) { output_.set_cursor_visible(visible); }
+
+bool PosixTerminal::key_held(int virtual_key) {
+    take_input(0);
+    return input_.keys().held(virtual_key, monotonic_ns() / NS_PER_MS);
+}
+
+void PosixTerminal::wait_key() {
+    flush();
+    last_sleep_end_ns_ = 0;
+    take_input(0);  // keys pressed before the wait began do not end it
+    for (;;)
+        for (const KeyEvent& e : take_input(FOREVER))
+            if (is_keystroke(e)) return;
+}
+
+void PosixTerminal::sleep_ms(int ms) {
+    flush();
+    std::int64_t now = monotonic_ns();
+    bool continues_pace = last_sleep_end_ns_ != 0 && now - last_sleep_end_ns_ < PACE_SLACK_NS;
+    std::int64_t deadline = (continues_pace ? last_sleep_end_ns_ : now) + (ms > 0 ? ms : 0) * NS_PER_MS;
+    do
+        take_input(deadline);
+    while (monotonic_ns() < deadline);
+    last_sleep_end_ns_ = deadline;
+}
+
+void PosixTerminal::message_box(std::string_view caption, std::string_view text) {
+    BoxLayout box = layout_message_box(caption, text, screen_size(out_fd_));
+    output_.overlay(draw_message_box(caption, box, encoding_));
+    flush();
+    last_sleep_end_ns_ = 0;
+    take_input(0);
+    for (bool closed = false; !closed;)
+        for (const KeyEvent& e : take_input(FOREVER)) closed = closed || closes_message_box(e);
+    output_.repaint();
+    flush();
+}
+
+// Line input starts fresh: whatever was typed before the prompt was shown
+// has been taken as key presses already and is not part of the line.
+bool PosixTerminal::read_line(std::string& line) {
+    flush();
+    last_sleep_end_ns_ = 0;
+    take_input(0);
+    modes_.begin_line_input();
+    std::string typed;
+    bool got = false;
+    try {
+        got = read_typed_line(typed);
+    } catch (...) {
+        modes_.end_line_input();
+        throw;
+    }
+    modes_.end_line_input();
+    input_.drop_partial();
+    if (!got) return false;
+    output_.echoed(typed);
+    line = encoding_.to_gbk(typed);
+    return true;
+}
+
+// Reads up to the line end, which is not kept. False at end of input with
+// nothing typed.
+bool PosixTerminal::read_typed_line(std::string& typed) {
+    for (;;) {
+        char buffer[256];
+        ssize_t n = ::read(in_fd_, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) {
+            if (modes_.take_line_interrupt()) throw GameExit{INTERRUPTED_STATUS, ""};
+            if (modes_.take_resumed()) {
+                output_.repaint();
+                flush();
+            }
+            continue;
+        }
+        if (n < 0) throw GameExit{TERMINAL_GONE_STATUS, ""};
+        if (n == 0) return !typed.empty();
+        typed.append(buffer, static_cast<std::size_t>(n));
+        auto end = typed.find('\n');
+        if (end != std::string::npos) {
+            typed.erase(end);
+            if (!typed.empty() && typed.back() == '\r') typed.pop_back();
+            return true;
+        }
+    }
+}
+
+void PosixTerminal::open_url(const std::string& url) {
+#ifdef __APPLE__
+    start_detached({"open", url});
+#else
+    start_detached({"xdg-open", url});
+#endif
+}
+
+void PosixTerminal::download(const std::string& url, const std::string& path) {
+    flush();
+    last_sleep_end_ns_ = 0;
+    run_into_file({"curl", "-s", "-m", "10", url}, path);
+}
+
+long long PosixTerminal::clock_seconds() { return static_cast<long long>(std::time(nullptr)); }
+
+KeyMode probe_key_mode() {
+    TtyModes modes(STDIN_FILENO, STDOUT_FILENO);
+    InputReader input(STDIN_FILENO, KeyMode::fallback);
+    return probe_keyboard(STDOUT_FILENO, input);
+}
+
+std::string describe_key_mode(KeyMode mode) {
+    if (mode == KeyMode::exact)
+        return "Exact held keys. This terminal reports every key press and release (kitty keyboard "
+               "protocol), so a key counts as held exactly while you hold it, chords like Ctrl+Z "
+               "included.";
+    return "Approximate held keys. This terminal only sends a key when it is pressed, so a key counts "
+           "as held for " +
+           std::to_string(KeyState::TAP_HOLD_MS) +
+           " ms after it arrives (holding it down keeps it held once it auto-repeats); chords like "
+           "Ctrl+Z work, but two keys held at once may not register. Terminals with the kitty "
+           "keyboard protocol (kitty, WezTerm, foot, Ghostty) give exact keys.";
+}
+
+}  // namespace qbx::platform

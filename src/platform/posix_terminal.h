@@ -1,0 +1,69 @@
+// The game on a POSIX terminal (Linux, BSD): raw mode on the alternate
+// screen, exact held keys through the kitty keyboard protocol where the
+// terminal has it and a short held window per key byte where not, GBK text
+// in the locale's encoding, and one synchronized write per frame.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/key_decoder.h"
+#include "platform/posix_encoding.h"
+#include "platform/posix_input.h"
+#include "platform/posix_screen_output.h"
+#include "platform/posix_tty_modes.h"
+#include "platform/terminal.h"
+
+namespace qbx::platform {
+
+class PosixTerminal : public Terminal {
+public:
+    // Takes over standard input and output, which must be a terminal.
+    PosixTerminal();
+    // The same on other descriptors of one terminal (a pty in tests).
+    PosixTerminal(int in_fd, int out_fd);
+    ~PosixTerminal() override;
+
+    KeyMode key_mode() const { return mode_; }
+
+    void write(std::string_view gbk) override;
+    void set_attribute(int attribute) override;
+    void clear_screen() override;
+    void set_cursor_visible(bool visible) override;
+    bool key_held(int virtual_key) override;
+    void wait_key() override;
+    void sleep_ms(int ms) override;
+    void message_box(std::string_view caption, std::string_view text) override;
+    bool read_line(std::string& line) override;
+    void open_url(const std::string& url) override;
+    void download(const std::string& url, const std::string& path) override;
+    long long clock_seconds() override;
+
+private:
+    void flush();
+    // Waits for input until the deadline and returns what came; handles
+    // Ctrl+C and a continue after a stop on the way.
+    std::vector<KeyEvent> take_input(std::int64_t deadline_ns);
+    bool read_typed_line(std::string& typed);
+
+    int in_fd_;
+    int out_fd_;
+    TerminalEncoding encoding_;
+    TtyModes modes_;
+    InputReader input_;
+    KeyMode mode_;
+    ScreenOutput output_;
+    // End of the last sleep, so that back-to-back sleeps keep their pace
+    // whatever the writing between them costs; 0 after any other wait.
+    std::int64_t last_sleep_end_ns_ = 0;
+};
+
+// For --help and --keys: the same probe the game makes at start, with the
+// terminal restored afterwards.
+KeyMode probe_key_mode();
+
+// A sentence or two for the player about what the mode means.
+std::string describe_key_mode(KeyMode mode);
+
+}  // namespace qbx::platform

@@ -1,0 +1,37 @@
+// The terminal's modes for the whole run: raw input, and the screen and
+// keyboard modes the game switches on. Everything is put back on every way
+// out: a normal end or an exception (the destructor), a signal that ends the
+// program (the handler puts it back, then the signal does what it would
+// have done), and a stop from outside (put back while stopped, taken up
+// again on continue). Only one may exist at a time.
+#pragma once
+
+namespace qbx::platform {
+
+class TtyModes {
+public:
+    // Saves the settings of in_fd and switches it to raw input: no echo, no
+    // line editing, no signals from Ctrl+C/Z/\, no flow control from Ctrl+S/Q.
+    TtyModes(int in_fd, int out_fd);
+    ~TtyModes();
+    TtyModes(const TtyModes&) = delete;
+    TtyModes& operator=(const TtyModes&) = delete;
+
+    // The game's own screen (alternate screen), and with the kitty protocol
+    // its key reporting (every key as an escape code with press, repeat and
+    // release; focus changes).
+    void start_screen(bool kitty_keys);
+
+    // A typed line: the terminal's own line editing and echo, key reporting
+    // off. Ctrl+C then interrupts the read (see take_line_interrupt).
+    void begin_line_input();
+    void end_line_input();
+
+    // True once after Ctrl+C during line input.
+    bool take_line_interrupt();
+    // True once after the program continued from a stop: the screen has to
+    // be painted again.
+    bool take_resumed();
+};
+
+}  // namespace qbx::platform
