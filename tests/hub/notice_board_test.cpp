@@ -1,0 +1,112 @@
+#include "hub/notice_board.h"
+
+#include <sstream>
+#include <vector>
+
+#include "console/console.h"
+#include "hub/hub_test.h"
+#include "hub/screens.h"
+
+namespace qbx::test {
+namespace {
+
+class NoticeBoardTest : public HubTest {
+protected:
+    // Opens the board and leaves it with a key that turns no page.
+    void show() {
+        auto& t = script("key x\n");
+        EXPECT_TRUE(returns([&] { notice(t); }));
+    }
+};
+
+const std::string TITLE = "公告标题:12345678";  // 17 bytes
+const std::string FOOTER = "\n<- A 上一页 | 下一页 D ->\n按任意键返回首页\n";
+
+TEST_F(NoticeBoardTest, ReadsEveryLineWithALineEnd) {
+    struct Case {
+        const char* name;
+        const char* content;  // nullptr: no file
+        std::string text;
+    };
+    const Case cases[] = {
+        {"last line without a line end", "a\nb", "a\nb\n"},
+        {"last line with one", "a\nb\n", "a\nb\n"},
+        {"Windows line ends", "a\r\nb\r\n", "a\nb\n"},
+        {"empty file", "", ""},
+        {"no file", nullptr, ""},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        std::filesystem::remove_all(dir_ / "strings");
+        if (k.content) write_file("strings/notice2.qbx", k.content);
+        EXPECT_EQ(notice_in(2), k.text);
+    }
+}
+
+TEST_F(NoticeBoardTest, PageOneIsFileOneAndEveryOtherNumberFileTwo) {
+    write_file("strings/notice1.qbx", "one");
+    write_file("strings/notice2.qbx", "two");
+    EXPECT_EQ(notice_in(1), "one\n");
+    for (int n : {2, 0, 3}) EXPECT_EQ(notice_in(n), "two\n");
+}
+
+TEST_F(NoticeBoardTest, TitleInBlueThenTheBodyWithItsMarkup) {
+    struct Case {
+        const char* name;
+        std::string body;
+        std::string shown;  // after the title's line, with colour marks
+    };
+    const Case cases[] = {
+        {"a space is a line break", "你 好", "你\n好\n"},
+        {"L is the logo, then white again", "上L下", "上" + LOGO_MARKS + "\n下\n"},
+        {"D indents by 54", "D右", std::string(54, ' ') + "右\n"},
+        {"E indents by 49", "E右", std::string(49, ' ') + "右\n"},
+        {"the file's line ends are kept", "\n一\n二", "\n一\n二\n"},
+        {"other ASCII as it is", "v1.1-x!", "v1.1-x!\n"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        write_file("strings/notice1.qbx", TITLE + k.body);
+        show();
+        EXPECT_GBK_EQ(colors(), "{9}" + TITLE + "\n" + k.shown + FOOTER);
+    }
+}
+
+TEST_F(NoticeBoardTest, MarkersAreReadByteByByte) {
+    // 長 is 0xE9 0x4C in GBK: its second byte reads as the logo marker.
+    write_file("strings/notice1.qbx", TITLE + "\xE9\x4C");
+    show();
+    EXPECT_EQ(screen(), TITLE + "\n\xE9新·奇葩闯关记\n\n" + FOOTER);
+}
+
+TEST_F(NoticeBoardTest, TitleIsWrittenAsItIs) {
+    write_file("strings/notice1.qbx", "L D E 0123456789ABC");  // markers inside the 17 bytes
+    show();
+    EXPECT_GBK_EQ(colors(), "{9}L D E 0123456789A\nBC\n" + FOOTER);
+
+    write_file("strings/notice1.qbx", "短");  // shorter than a title: all of it
+    show();
+    EXPECT_GBK_EQ(colors(), "{9}短\n\n" + FOOTER);
+}
+
+TEST_F(NoticeBoardTest, MissingFilesGiveEmptyPages) {
+    auto& t = script("key d\nkey x\n");
+    EXPECT_TRUE(returns([&] { notice(t); }));
+    EXPECT_GBK_EQ(colors(), "\n" + FOOTER);
+}
+
+TEST_F(NoticeBoardTest, ATurnsBackAndDForwardBothWrapping) {
+    write_file("strings/notice1.qbx", "first-page-title!\n");
+    write_file("strings/notice2.qbx", "other-page-title!\n");
+    auto& t = script("key a\nkey d\nkey d\nkey a\nkey s\n");
+    EXPECT_TRUE(returns([&] { notice(t); }));
+    std::vector<std::string> titles;
+    std::istringstream lines(transcript());
+    for (std::string line; std::getline(lines, line);)
+        if (line.ends_with("-title!")) titles.push_back(line);
+    EXPECT_THAT(titles, ::testing::ElementsAre("first-page-title!", "other-page-title!", "first-page-title!",
+                                               "other-page-title!", "first-page-title!"));
+}
+
+}  // namespace
+}  // namespace qbx::test
