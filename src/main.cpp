@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "hub/main_menu.h"
 #include "platform/gbk.h"
 #include "platform/posix_terminal.h"
+#include "platform/recording_terminal.h"
 #include "platform/virtual_terminal.h"
 
 namespace {
@@ -21,9 +23,10 @@ namespace {
 using qbx::platform::GameExit;
 
 const char* const USAGE =
-    "usage: qbx [--replay FILE [--colors]] [--keys] [--help] [--version]\n"
+    "usage: qbx [--record FILE | --replay FILE [--colors]] [--keys] [--help] [--version]\n"
     "\n"
     "  (no option)      play in this terminal\n"
+    "  --record FILE    play, and write the session to FILE for --replay\n"
     "  --replay FILE    play the session FILE without a terminal and print every\n"
     "                   screen the player would have seen (UTF-8)\n"
     "  --colors         with --replay: mark colours as {N} (console attribute)\n"
@@ -61,7 +64,7 @@ int replay(const std::string& path, bool colors) {
     }
 }
 
-int play() {
+int play(const std::string& record_file) {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         std::cerr << "qbx: standard input and output must be a terminal "
                      "(to play a session file without one, use --replay FILE)\n";
@@ -71,9 +74,17 @@ int play() {
     std::string message;
     try {
         qbx::platform::PosixTerminal terminal;
-        qbx::set_terminal(&terminal);
+        std::ofstream session;
+        std::unique_ptr<qbx::platform::RecordingTerminal> recorder;
+        if (!record_file.empty()) {
+            session.open(record_file, std::ios::binary | std::ios::trunc);
+            if (!session) throw std::runtime_error("cannot write " + record_file);
+            recorder = std::make_unique<qbx::platform::RecordingTerminal>(terminal, session);
+        }
+        qbx::platform::Terminal& game_terminal = recorder ? *recorder : static_cast<qbx::platform::Terminal&>(terminal);
+        qbx::set_terminal(&game_terminal);
         try {
-            qbx::main(terminal, terminal);
+            qbx::main(game_terminal, game_terminal);
         } catch (const GameExit& end) {
             status = end.status;
             message = end.message;
@@ -95,6 +106,7 @@ int play() {
 int main(int argc, char** argv) {
     std::setlocale(LC_CTYPE, "");
     std::string replay_file;
+    std::string record_file;
     bool colors = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -122,15 +134,21 @@ int main(int argc, char** argv) {
             colors = true;
         } else if (arg == "--replay" && i + 1 < argc) {
             replay_file = argv[++i];
+        } else if (arg == "--record" && i + 1 < argc) {
+            record_file = argv[++i];
         } else {
             std::cerr << "qbx: unknown option " << arg << "\n" << USAGE;
             return 2;
         }
+    }
+    if (!replay_file.empty() && !record_file.empty()) {
+        std::cerr << "qbx: --record and --replay do not go together\n";
+        return 2;
     }
     if (!replay_file.empty()) return replay(replay_file, colors);
     if (colors) {
         std::cerr << "qbx: --colors goes with --replay FILE\n";
         return 2;
     }
-    return play();
+    return play(record_file);
 }

@@ -1,0 +1,36 @@
+// Writes a session file of a real game as it is played, so that the game
+// can be replayed exactly (`qbx --record FILE`, then `qbx --replay FILE`).
+#pragma once
+
+#include <ostream>
+
+#include "platform/terminal.h"
+
+namespace qbx::platform {
+
+class RecordingTerminal : public Terminal {
+public:
+    RecordingTerminal(Terminal& inner, std::ostream& session);
+
+    void write(std::string_view gbk) override { inner_.write(gbk); }
+    void set_attribute(int attribute) override { inner_.set_attribute(attribute); }
+    void clear_screen() override { inner_.clear_screen(); }
+    void set_cursor_visible(bool visible) override { inner_.set_cursor_visible(visible); }
+    bool key_held(int virtual_key) override { return inner_.key_held(virtual_key); }
+    void wait_key() override;
+    void sleep_ms(int ms) override { inner_.sleep_ms(ms); }
+    void message_box(std::string_view caption, std::string_view text) override;
+    bool read_line(std::string& line) override;
+    void open_url(const std::string& url) override { inner_.open_url(url); }
+    void download(const std::string& url, const std::string& path) override;
+    long long clock_seconds() override { return inner_.clock_seconds(); }
+
+private:
+    // The keys held right after a key wait, as the game is about to poll.
+    void record_keys();
+
+    Terminal& inner_;
+    std::ostream& session_;
+};
+
+}  // namespace qbx::platform
