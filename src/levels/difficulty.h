@@ -1,0 +1,12 @@
+// The difficulty setting as the levels ask about it (c[1]: 1 easy, 2 normal,
+// 3 hard).
+#pragma once
+
+#include "progress/progress.h"
+
+namespace qbx {
+
+inline bool easy_mode() { return c[1] == 1; }
+inline bool hard_mode() { return c[1] == 3; }
+
+}  // namespace qbx

@@ -1,0 +1,78 @@
+#include "levels/maze.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "console/console.h"
+
+namespace qbx {
+namespace {
+
+std::size_t index_of(const Maze& maze, Position at) {
+    assert(at.row >= 0 && at.row < maze.rows && at.col >= 0 && at.col < maze.cols);
+    return static_cast<std::size_t>(at.row) * maze.cols + at.col;
+}
+
+const CellKind* kind_of(const Maze& maze, int code) {
+    auto found = std::find_if(maze.kinds.begin(), maze.kinds.end(), [code](const CellKind& k) { return k.code == code; });
+    return found == maze.kinds.end() ? nullptr : &*found;
+}
+
+bool within(int value, int first, int last) { return value >= first && value <= last; }
+
+}  // namespace
+
+int& cell(Maze& maze, Position at) { return maze.cells[index_of(maze, at)]; }
+int cell(const Maze& maze, Position at) { return maze.cells[index_of(maze, at)]; }
+
+Look plain_look(const Maze& maze, Position at) {
+    if (at == maze.player) return {"我", WHITE};
+    int code = cell(maze, at);
+    if (code == FLOOR) return {"  ", KEEP_COLOUR};
+    const CellKind* kind = kind_of(maze, code);
+    return kind ? Look{kind->glyph, kind->colour} : Look{"", KEEP_COLOUR};
+}
+
+void draw(Terminal& handle, const Maze& maze, const LookFn& look) {
+    for (int row = 0; row < maze.rows; ++row) {
+        for (int col = 0; col < maze.cols; ++col) {
+            Look shown = look({row, col});
+            if (shown.colour != KEEP_COLOUR) color(handle, shown.colour);
+            put(handle, shown.glyph);
+        }
+        put(handle, "\n");
+    }
+}
+
+void draw(Terminal& handle, const Maze& maze) {
+    draw(handle, maze, [&maze](Position at) { return plain_look(maze, at); });
+}
+
+bool step(Maze& maze, Move move) {
+    Position target{maze.player.row + move.rows, maze.player.col + move.cols};
+    const Bounds& b = maze.bounds;
+    if (move.rows != 0 && !within(target.row, b.top, b.bottom)) return false;
+    if (move.cols != 0 && !within(target.col, b.left, b.right)) return false;
+    if (!within(target.row, 0, maze.rows - 1) || !within(target.col, 0, maze.cols - 1)) return false;
+    const CellKind* kind = kind_of(maze, cell(maze, target));
+    Blocks blocks = kind ? kind->blocks : Blocks::never;
+    if (blocks == Blocks::always || (blocks == Blocks::downward && move.rows > 0)) return false;
+    maze.player = target;
+    return true;
+}
+
+void moves(Maze& maze, std::span<const Move> order) {
+    for (const Move& move : order)
+        if (key_down(move.key)) step(maze, move);
+}
+
+void turn_screen(Terminal& handle, const Maze& maze, int header_colour, std::string_view header) {
+    cls();
+    put(handle, header_colour, header);
+    put(handle, "\n\n");
+    draw(handle, maze);
+    colorclear(handle);
+    pause();
+}
+
+}  // namespace qbx

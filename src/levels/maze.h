@@ -1,0 +1,106 @@
+// The grid every chapter-one level is played on: a working copy of the
+// level's template, its cell table, the player, and the movement rule.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "platform/terminal.h"
+
+namespace qbx {
+
+// Codes that mean the same in every level; the others are the level's own.
+inline constexpr int FLOOR = 0;
+inline constexpr int WALL = 1;
+
+struct Position {
+    int row;
+    int col;
+    bool operator==(const Position&) const = default;
+};
+
+// Which steps a cell refuses.
+enum class Blocks { never, always, downward };
+
+// One row of a level's cell table. Floor needs no row: it is always two
+// blanks in whatever colour is set.
+struct CellKind {
+    int code;
+    std::string_view glyph;  // one double-width glyph
+    int colour;
+    Blocks blocks = Blocks::never;
+};
+
+// The rows and columns the player may step into, both ends included.
+struct Bounds {
+    int top;
+    int bottom;
+    int left;
+    int right;
+};
+
+struct Maze {
+    int rows;
+    int cols;
+    std::vector<int> cells;  // row-major
+    std::vector<CellKind> kinds;
+    Bounds bounds;
+    Position player;
+};
+
+// A fresh working grid: every entry starts from the template, whatever the
+// last attempt changed.
+template <std::size_t Rows, std::size_t Cols>
+Maze make_maze(const int (&layout)[Rows][Cols], std::span<const CellKind> kinds, Bounds bounds, Position start) {
+    Maze maze{static_cast<int>(Rows), static_cast<int>(Cols), {}, {kinds.begin(), kinds.end()}, bounds, start};
+    for (const auto& row : layout) maze.cells.insert(maze.cells.end(), std::begin(row), std::end(row));
+    return maze;
+}
+
+int& cell(Maze& maze, Position at);
+int cell(const Maze& maze, Position at);
+
+// What one cell shows: a glyph in a colour (KEEP_COLOUR: in the colour
+// already set, as floor is drawn).
+inline constexpr int KEEP_COLOUR = -1;
+struct Look {
+    std::string_view glyph;
+    int colour;
+};
+using LookFn = std::function<Look(Position)>;
+
+// The frame's own look: "我" over the player's cell, else the cell table
+// (a code missing from it shows nothing).
+Look plain_look(const Maze& maze, Position at);
+// Every row from the top, each ending with a line break. Levels that hide
+// or cover cells (darkness, spikes, monsters) pass their own look.
+void draw(platform::Terminal& handle, const Maze& maze, const LookFn& look);
+void draw(platform::Terminal& handle, const Maze& maze);
+
+// One step per move key; levels test their keys in their own order.
+struct Move {
+    int key;
+    int rows;
+    int cols;
+};
+inline constexpr Move RIGHT{'D', 0, 1};
+inline constexpr Move LEFT{'A', 0, -1};
+inline constexpr Move DOWN{'S', 1, 0};
+inline constexpr Move UP{'W', -1, 0};
+inline constexpr Move DASW[] = {RIGHT, LEFT, DOWN, UP};
+
+// Takes the step when its target lies within the bounds (on the axis it
+// moves along) and the target cell does not block it.
+bool step(Maze& maze, Move move);
+// Every held move key in order, each from where the one before left the
+// player: several keys make several steps, a refused one stops none.
+void moves(Maze& maze, std::span<const Move> order = DASW);
+
+// The turn screen of a level with a one-line header: cls, the header and an
+// empty line, the grid, then the key wait.
+void turn_screen(platform::Terminal& handle, const Maze& maze, int header_colour, std::string_view header);
+
+}  // namespace qbx

@@ -1,0 +1,82 @@
+// Helpers for playing a level on the virtual terminal: a compact way to
+// write the keys of a walk, a fresh attempt, and where "我" stands.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "levels/maze.h"
+#include "platform/gbk.h"
+#include "progress/progress.h"
+#include "support/test_support.h"
+
+namespace qbx::test {
+
+// One turn per letter ("ddss": right, right, down, down); "." presses
+// Enter, which no level reacts to (it closes a story or an ending);
+// "[ds]" holds D and S in one turn, "^" inside brackets is Ctrl
+// ("[^z]" leaves the level). Blanks only group the steps for reading.
+inline std::string walk(std::string_view path) {
+    std::string session;
+    for (size_t i = 0; i < path.size(); ++i) {
+        char ch = path[i];
+        if (ch == ' ') continue;
+        if (ch == '.') {
+            session += "key enter\n";
+        } else if (ch == '[') {
+            session += "key";
+            for (++i; path[i] != ']'; ++i) session += path[i] == '^' ? std::string(" ctrl") : " " + std::string(1, path[i]);
+            session += "\n";
+        } else {
+            session += "key " + std::string(1, ch) + "\n";
+        }
+    }
+    return session;
+}
+
+// A narration as the screen shows it: every space a line break.
+inline std::string told(std::string text) {
+    for (char& ch : text)
+        if (ch == ' ') ch = '\n';
+    return text;
+}
+
+// Where "我" is drawn: the grid begins after the header's empty line and
+// every cell is two bytes wide.
+inline Position player_on(const std::string& screen) {
+    size_t grid = screen.find("\n\n") + 2;
+    size_t me = screen.find("我", grid);
+    if (me == std::string::npos) return {-1, -1};
+    int row = 0;
+    size_t line_start = grid;
+    for (size_t i = grid; i < me; ++i)
+        if (screen[i] == '\n') ++row, line_start = i + 1;
+    return {row, static_cast<int>(me - line_start) / 2};
+}
+
+// A level test plays several attempts in one working directory: each
+// starts from fresh progress and without a save file.
+class LevelTest : public GameTest {
+protected:
+    void fresh_attempt(int cleared, int difficulty) {
+        reset_progress();
+        cs[1] = cleared;
+        c[1] = difficulty;
+        std::filesystem::remove(dir_ / "userdata.txt");
+    }
+
+    // Plays the level on the session; true when it returned by itself
+    // (an ending closed, or Ctrl+Z) rather than waiting for more keys.
+    bool plays(void (*level)(platform::Terminal&), const std::string& session) {
+        auto& t = script(session);
+        bool returned = false;
+        play([&] {
+            level(t);
+            returned = true;
+        });
+        return returned;
+    }
+};
+
+}  // namespace qbx::test
