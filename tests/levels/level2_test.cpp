@@ -91,6 +91,8 @@ TEST_F(Level2Test, RulesInsteadOfMoves) {
         {"hard: tp is refused", 3, std::string(THROUGH_HOLLOW_WALLS) + TELEPORT, "{13}任务2:不要向右走!", {9, 1}},
         {"hard: K twice spoils the kill command", 3, std::string(THROUGH_HOLLOW_WALLS) + "k k i l l",
          "{13}任务2:不要向右走!", {9, 1}},
+        {"hard: L three times spoils it too", 3, std::string(THROUGH_HOLLOW_WALLS) + "l l l k i",
+         "{13}任务2:不要向右走!", {9, 1}},
         {"hard: the door rule in red, the hole is a wall", 3, std::string(THROUGH_HOLLOW_WALLS) + KILL + "d",
          "{4}任务3:不要进门!", {9, 10}},
     };
