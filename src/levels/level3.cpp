@@ -98,7 +98,7 @@ constexpr const char* CLEAR =
     "你输完密码,石头上突然出现一条裂痕,你掉了下去 再次睁开眼时,你发现自己身处一个温馨的房间 难道......你已经回到家了吗?";
 constexpr const char* FAILURE_CLOSING = "过关失败,按任意键返回主页";
 
-struct Level {
+struct State {
     bool flowers_seen = false;
     std::optional<int> presses;  // counting only once armed at (1, 3)
     int flower_count;            // hard mode's ones digit
@@ -107,13 +107,14 @@ struct Level {
 
 int draw_digit() { return std::rand() % 9 + 1; }
 
-Level start_level() {
-    Level level{.flowers_seen = false, .presses = std::nullopt, .flower_count = draw_digit(), .press_target = draw_digit()};
+State start_level() {
+    State level{
+        .flowers_seen = false, .presses = std::nullopt, .flower_count = draw_digit(), .press_target = draw_digit()};
     if (!hard_mode()) level.press_target = SONG_DIGIT;
     return level;
 }
 
-std::string header(const Level& level) {
+std::string header(const State& level) {
     if (!level.flowers_seen) return "你在起点处发现一张纸条:你只有1次机会输入密码";
     if (!hard_mode()) return "你在地上发现了三朵小花,十分漂亮";
     return "你在地上发现了" + std::to_string(level.flower_count) + "朵小花,十分漂亮,小花旁边放着一张纸条:一人站杆顶";
@@ -121,7 +122,7 @@ std::string header(const Level& level) {
 
 // A D press counts against the wall whether the step is then taken or not;
 // the press that reaches the target opens the wall before the step.
-void count_press(Maze& maze, Level& level) {
+void count_press(Maze& maze, State& level) {
     if (!key_down(RIGHT.key) || maze.player.col + 1 > BOUNDS.right || !level.presses) return;
     if (++*level.presses < level.press_target) return;
     cell(maze, PRESSED_WALL) = FLOOR;
@@ -136,7 +137,7 @@ bool is_permutation_of_clues(int code) {
     return std::is_permutation(std::begin(digits), std::end(digits), std::begin(clues));
 }
 
-bool is_right(int code, const Level& level) {
+bool is_right(int code, const State& level) {
     if (hard_mode()) return code == CHANCE_DIGIT * 100 + level.press_target * 10 + level.flower_count;
     return is_permutation_of_clues(code);
 }
@@ -152,7 +153,7 @@ std::optional<int> typed_code(Terminal& handle) {
     return number ? std::optional<int>(code) : std::nullopt;
 }
 
-void code_entry(Terminal& handle, const Level& level) {
+void code_entry(Terminal& handle, const State& level) {
     cls();
     print(easy_mode() ? AT_THE_STONE : IN_THE_MONSTER, handle);
     std::optional<int> code = typed_code(handle);
@@ -169,7 +170,7 @@ void case3(Terminal& handle) {
     Maze maze = make_maze(LAYOUT, cells(), BOUNDS, START);
     by_difficulty(maze);
     const Position& me = maze.player;
-    Level level = start_level();
+    State level = start_level();
 
     for (;;) {
         turn_screen(handle, maze, BRIGHT_MAGENTA, header(level));

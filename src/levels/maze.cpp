@@ -14,7 +14,8 @@ std::size_t index_of(const Maze& maze, Position at) {
 }
 
 const CellKind* kind_of(const Maze& maze, int code) {
-    auto found = std::find_if(maze.kinds.begin(), maze.kinds.end(), [code](const CellKind& k) { return k.code == code; });
+    auto found =
+        std::find_if(maze.kinds.begin(), maze.kinds.end(), [code](const CellKind& k) { return k.code == code; });
     return found == maze.kinds.end() ? nullptr : &*found;
 }
 
