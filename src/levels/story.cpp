@@ -15,14 +15,6 @@ void closing_line(Terminal& handle, std::string_view closing) {
     put(handle, "\n");
 }
 
-// The shape every told interruption and every ending shares.
-void tell(Terminal& handle, std::string text, std::string_view closing) {
-    cls();
-    print(std::move(text), handle);
-    closing_line(handle, closing);
-    pause();
-}
-
 }  // namespace
 
 void intro(Terminal& handle, int level, std::string text, std::string_view prompt) {
@@ -33,9 +25,15 @@ void intro(Terminal& handle, int level, std::string text, std::string_view promp
     pause();
 }
 
-void event_narration(Terminal& handle, std::string text) { tell(handle, std::move(text), "按任意键继续游戏"); }
+// A story that interrupts play is told like an ending, and then play goes on.
+void event_narration(Terminal& handle, std::string text) { ending(handle, std::move(text), "按任意键继续游戏"); }
 
-void ending(Terminal& handle, std::string text, std::string_view closing) { tell(handle, std::move(text), closing); }
+void ending(Terminal& handle, std::string text, std::string_view closing) {
+    cls();
+    print(std::move(text), handle);
+    closing_line(handle, closing);
+    pause();
+}
 
 void clear_ending(Terminal& handle, int level, std::string text, std::string_view closing) {
     cls();
