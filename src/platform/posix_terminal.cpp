@@ -77,9 +77,9 @@ bool PosixTerminal::key_held(int virtual_key) {
 }
 
 void PosixTerminal::wait_key() {
+    take_input(0);  // keys pressed before the screen is shown do not end the wait
     flush();
     last_sleep_end_ns_ = 0;
-    take_input(0);  // keys pressed before the wait began do not end it
     for (;;)
         for (const KeyEvent& e : take_input(FOREVER))
             if (is_keystroke(e)) return;
@@ -97,11 +97,11 @@ void PosixTerminal::sleep_ms(int ms) {
 }
 
 void PosixTerminal::message_box(std::string_view caption, std::string_view text) {
+    take_input(0);
     BoxLayout box = layout_message_box(caption, text, screen_size(out_fd_));
     output_.overlay(draw_message_box(caption, box, encoding_));
     flush();
     last_sleep_end_ns_ = 0;
-    take_input(0);
     for (bool closed = false; !closed;)
         for (const KeyEvent& e : take_input(FOREVER)) closed = closed || closes_message_box(e);
     output_.repaint();
@@ -111,9 +111,9 @@ void PosixTerminal::message_box(std::string_view caption, std::string_view text)
 // Line input starts fresh: whatever was typed before the prompt was shown
 // has been taken as key presses already and is not part of the line.
 bool PosixTerminal::read_line(std::string& line) {
+    take_input(0);
     flush();
     last_sleep_end_ns_ = 0;
-    take_input(0);
     modes_.begin_line_input();
     std::string typed;
     bool got = false;

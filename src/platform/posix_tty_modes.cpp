@@ -240,11 +240,12 @@ void TtyModes::start_screen(bool kitty_keys) {
 
 void TtyModes::begin_line_input() {
     SignalsBlocked blocked;
-    if (g_kitty_keys) put(KEYS_OFF);
     g_in_line = 1;
     // Drops what arrived in raw mode and was not read: escape codes meant
-    // for the key reader must not end up in the line.
+    // for the key reader must not end up in the line. Key reporting stops
+    // after that, so what the terminal sends from then on is the line.
     set_termios(g_line, TCSAFLUSH);
+    if (g_kitty_keys) put(KEYS_OFF);
 }
 
 void TtyModes::end_line_input() {

@@ -1,0 +1,152 @@
+#include "platform/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/terminal.h"
+
+namespace qbx::platform {
+
+void PrintTo(const KeyEvent& e, std::ostream* os) {
+    static const char* const kinds[] = {"press", "repeat", "release", "tap", "focus_in",
+                                        "focus_out", "flags_reply", "attributes_reply"};
+    *os << kinds[e.kind] << "{code " << e.code << ", vk " << e.vk << (e.modifier ? ", modifier" : "")
+        << (e.ctrl ? ", ctrl" : "") << "}";
+}
+
+namespace {
+
+using K = KeyEvent;
+constexpr int QUIET = ESCAPE_WAIT_MS;  // long enough after the last byte
+
+// A tap never meets a release, so which code it has does not matter.
+K tap(int vk, bool ctrl = false) { return K{K::tap, 0, vk, false, ctrl}; }
+K other_key(bool ctrl = false) { return tap(0, ctrl); }
+K kitty(K::Kind kind, int code, int vk, bool ctrl = false, bool modifier = false) {
+    return K{kind, code, vk, modifier, ctrl};
+}
+K only(K::Kind kind) { return K{kind}; }
+
+struct Case {
+    const char* what;
+    std::string bytes;
+    KeyMode mode;
+    int quiet_ms;
+    std::vector<K> events;
+    std::size_t consumed;  // npos: all of it
+};
+
+std::vector<K> without_tap_codes(std::vector<K> events) {
+    for (K& e : events)
+        if (e.kind == K::tap) e.code = 0;
+    return events;
+}
+
+constexpr auto ALL = std::string::npos;
+constexpr auto F = KeyMode::fallback;
+constexpr auto X = KeyMode::exact;
+
+TEST(KeyDecoder, TurnsBytesIntoKeyEvents) {
+    const Case cases[] = {
+        // Plain terminals: one tap per key byte.
+        {"letters either case", "aZ", F, 0, {tap('A'), tap('Z')}, ALL},
+        {"main-row digit", "7", F, 0, {tap('7')}, ALL},
+        {"Ctrl+Z is Ctrl and Z", "\x1a", F, 0, {tap('Z', true)}, ALL},
+        {"Ctrl+C", "\x03", F, 0, {tap('C', true)}, ALL},
+        {"Ctrl+A", "\x01", F, 0, {tap('A', true)}, ALL},
+        {"Enter, Tab, Space are keys of their own", "\r\t ", F, 0,
+         {tap(VK_RETURN), tap(VK_TAB), tap(VK_SPACE)}, ALL},
+        {"punctuation is no polled key", "!", F, 0, {other_key()}, ALL},
+        {"typed UTF-8 is no polled key", "\xc3\xa9", F, 0,
+         {other_key(), other_key()}, ALL},
+        {"ESC alone waits for more", "\x1b", F, 0, {}, 0},
+        {"ESC alone, nothing followed: Esc", "\x1b", F, QUIET, {tap(VK_ESCAPE)}, ALL},
+        {"arrow is one key, not Esc [ A", "\x1b[A", F, 0, {other_key()}, ALL},
+        {"Ctrl+arrow holds Ctrl", "\x1b[1;5D", F, 0, {other_key(true)}, ALL},
+        {"F1 by SS3", "\x1bOP", F, 0, {other_key()}, ALL},
+        {"cut-off CSI waits", "a\x1b[1;", F, 0, {tap('A')}, 1},
+        {"cut-off CSI given up", "\x1b[1;", F, QUIET, {other_key()}, ALL},
+        {"Alt+letter is the letter", "\x1bq", F, 0, {tap('Q')}, ALL},
+        {"Esc then an arrow", "\x1b\x1b[B", F, 0, {tap(VK_ESCAPE), other_key()}, ALL},
+        {"broken CSI keeps the byte that broke it", "\x1b[1\x01", F, 0,
+         {other_key(), tap('A', true)}, ALL},
+        {"a CSI u key on a plain terminal is a tap", "\x1b[122;5u", F, 0, {tap('Z', true)}, ALL},
+
+        // Kitty protocol, flags 1|2|8.
+        {"press", "\x1b[97u", X, 0, {kitty(K::press, 97, 'A')}, ALL},
+        {"repeat", "\x1b[97;1:2u", X, 0, {kitty(K::repeat, 97, 'A')}, ALL},
+        {"release", "\x1b[97;1:3u", X, 0, {kitty(K::release, 97, 'A')}, ALL},
+        {"Shift+1 is the 1 key", "\x1b[49;2u", X, 0, {kitty(K::press, 49, '1')}, ALL},
+        {"Ctrl+Z", "\x1b[122;5u", X, 0, {kitty(K::press, 122, 'Z', true)}, ALL},
+        {"Caps and Num Lock are no chord", "\x1b[97;193u", X, 0, {kitty(K::press, 97, 'A')}, ALL},
+        {"Ctrl with Caps Lock on", "\x1b[99;69u", X, 0, {kitty(K::press, 99, 'C', true)}, ALL},
+        {"left Ctrl", "\x1b[57442u", X, 0, {kitty(K::press, 57442, VK_CTRL, false, true)}, ALL},
+        {"right Ctrl released", "\x1b[57448;5:3u", X, 0,
+         {kitty(K::release, 57448, VK_CTRL, true, true)}, ALL},
+        {"Shift is a modifier", "\x1b[57441;2u", X, 0, {kitty(K::press, 57441, 0, false, true)}, ALL},
+        {"Caps Lock is a modifier", "\x1b[57358u", X, 0, {kitty(K::press, 57358, 0, false, true)}, ALL},
+        {"keypad 0 is not the 0 key", "\x1b[57399u", X, 0, {kitty(K::press, 57399, 0)}, ALL},
+        {"Enter, Esc, Space, keypad Enter", "\x1b[13u\x1b[27u\x1b[32u\x1b[57414u", X, 0,
+         {kitty(K::press, 13, VK_RETURN), kitty(K::press, 27, VK_ESCAPE), kitty(K::press, 32, VK_SPACE),
+          kitty(K::press, 57414, VK_RETURN)},
+         ALL},
+        {"a key byte from before the push is a tap", "q", X, 0, {tap('Q')}, ALL},
+        {"cut-off report waits", "\x1b[97u\x1b[97;1:", X, 0, {kitty(K::press, 97, 'A')}, 5},
+
+        // Not keys.
+        {"focus", "\x1b[I\x1b[O", X, 0, {only(K::focus_in), only(K::focus_out)}, ALL},
+        {"probe answers", "\x1b[?0u\x1b[?62;22c", F, 0, {only(K::flags_reply), only(K::attributes_reply)}, ALL},
+        {"other answers are dropped", "\x1b[>1;4000;0c\x1b[?1;2$y", F, 0, {}, ALL},
+        {"keys typed during the probe are kept", "x\x1b[?62c", F, 0, {tap('X'), only(K::attributes_reply)}, ALL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DecodedKeys got = decode_keys(c.bytes, c.mode, c.quiet_ms);
+        EXPECT_EQ(without_tap_codes(got.events), c.events);
+        EXPECT_EQ(got.consumed, c.consumed == ALL ? c.bytes.size() : c.consumed);
+    }
+}
+
+// Keys without a character come as CSI 1;mods:event A or CSI number ~; a
+// release must find its press, and neither may pass for a letter key.
+TEST(KeyDecoder, FunctionKeyReleaseMatchesItsPress) {
+    for (auto [press, release] : {std::pair{"\x1b[A", "\x1b[1;1:3A"}, std::pair{"\x1b[3~", "\x1b[3;1:3~"}}) {
+        SCOPED_TRACE(press);
+        auto down = decode_keys(press, KeyMode::exact, 0).events;
+        auto up = decode_keys(release, KeyMode::exact, 0).events;
+        ASSERT_EQ(down.size(), 1u);
+        ASSERT_EQ(up.size(), 1u);
+        EXPECT_EQ(down[0].kind, K::press);
+        EXPECT_EQ(up[0].kind, K::release);
+        EXPECT_EQ(down[0].code, up[0].code);
+        EXPECT_EQ(down[0].vk, 0);
+        EXPECT_NE(down[0].code, decode_keys("\x1b[97u", KeyMode::exact, 0).events[0].code);
+    }
+}
+
+// A pause ends on a press or auto-repeat, not on a modifier alone, a release
+// or anything that is no key.
+TEST(KeyDecoder, OnlyKeystrokesEndAWait) {
+    const struct {
+        const char* bytes;
+        KeyMode mode;
+        bool ends_wait;
+    } cases[] = {
+        {"\x1b[97u", X, true},        {"\x1b[97;1:2u", X, true},  {"\x1b[A", X, true},
+        {"\x1b[57399u", X, true},     {"a", F, true},              {"\x1b[A", F, true},
+        {"\x1b[97;1:3u", X, false},   {"\x1b[57442;5u", X, false}, {"\x1b[57441;2u", X, false},
+        {"\x1b[57358u", X, false},    {"\x1b[I", X, false},        {"\x1b[?62c", F, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        auto events = decode_keys(c.bytes, c.mode, 0).events;
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_EQ(is_keystroke(events[0]), c.ends_wait);
+    }
+}
+
+}  // namespace
+}  // namespace qbx::platform

@@ -1,0 +1,173 @@
+// The POSIX backend on a pty, with a stand-in terminal on the other side.
+#include "platform/posix_terminal.h"
+
+#include <gtest/gtest.h>
+#include <termios.h>
+
+#include <cstring>
+#include <thread>
+
+#include "platform/posix_fake_terminal.h"
+
+namespace qbx::platform {
+namespace {
+
+std::string utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+
+constexpr auto npos = std::string::npos;
+const std::string KEYS_PUSHED = "\x1b[>11u";
+const std::string KEYS_POPPED = "\x1b[<u";
+
+// Kitty reports: press, and the release event type.
+std::string press(int code, int mods = 1) { return "\x1b[" + std::to_string(code) + ";" + std::to_string(mods) + "u"; }
+std::string release(int code) { return "\x1b[" + std::to_string(code) + ";1:3u"; }
+
+bool same_settings(const termios& a, const termios& b) {
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&
+           std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+TEST(PosixTerminal, ProbesTheKeyboardAndPutsEverythingBack) {
+    for (bool kitty : {true, false}) {
+        SCOPED_TRACE(kitty ? "kitty" : "plain terminal");
+        FakeTerminal fake(kitty);
+        termios before;
+        ASSERT_EQ(tcgetattr(fake.fd(), &before), 0);
+        {
+            PosixTerminal terminal(fake.fd(), fake.fd());
+            EXPECT_EQ(terminal.key_mode(), kitty ? KeyMode::exact : KeyMode::fallback);
+            termios raw;
+            tcgetattr(fake.fd(), &raw);
+            EXPECT_EQ(raw.c_lflag & (ECHO | ICANON | ISIG), 0u);
+            EXPECT_EQ(raw.c_iflag & IXON, 0u);
+        }
+        termios after;
+        tcgetattr(fake.fd(), &after);
+        EXPECT_TRUE(same_settings(before, after));
+
+        ASSERT_NE(fake.wait_for("\x1b[?1049l"), npos);
+        std::string out = fake.output();
+        std::size_t screen_on = out.find("\x1b[?1049h");
+        std::size_t screen_off = out.find("\x1b[?1049l");
+        ASSERT_NE(screen_on, npos);
+        EXPECT_LT(out.find("\x1b[?u\x1b[c"), screen_on);  // asked before anything else
+        if (kitty) {
+            // The flags go on the alternate screen's own stack, so they are
+            // pushed after entering it and popped before leaving it.
+            EXPECT_GT(out.find(KEYS_PUSHED), screen_on);
+            EXPECT_LT(out.find(KEYS_POPPED), screen_off);
+        } else {
+            EXPECT_EQ(out.find(KEYS_PUSHED), npos);
+            EXPECT_EQ(out.find(KEYS_POPPED), npos);
+        }
+        EXPECT_NE(out.find("\x1b[0m\x1b[?25h\x1b[?1049l", screen_on), npos);
+    }
+}
+
+TEST(PosixTerminal, OutputGoesOutInOneFrameWhenTheGameBlocks) {
+    FakeTerminal fake(false);
+    PosixTerminal terminal(fake.fd(), fake.fd());
+    std::size_t started = fake.wait_for("\x1b[2J");
+    terminal.write("A");
+    terminal.key_held('A');  // a key query is no block
+    terminal.set_attribute(12);
+    terminal.write("好\n");
+    terminal.sleep_ms(0);
+    ASSERT_NE(fake.wait_for("\x1b[?2026l", started), npos);
+    EXPECT_EQ(fake.output().substr(started), "\x1b[?2026hA\x1b[0;91m" + utf8(u8"好") + "\r\n\x1b[?2026l");
+}
+
+TEST(PosixTerminal, ExactKeysAreHeldFromPressToRelease) {
+    FakeTerminal fake(true);
+    PosixTerminal terminal(fake.fd(), fake.fd());
+    fake.type_and_settle(press('a'));
+    EXPECT_TRUE(terminal.key_held('A'));
+    fake.type_and_settle(release('a') + press(57442) + press('z', 5));
+    EXPECT_FALSE(terminal.key_held('A'));
+    EXPECT_TRUE(terminal.key_held('Z'));
+    EXPECT_TRUE(terminal.key_held(VK_CTRL));
+    fake.type_and_settle(press(57399));  // keypad 0
+    EXPECT_FALSE(terminal.key_held('0'));
+    fake.type_and_settle("\x1b[O");  // focus lost
+    EXPECT_FALSE(terminal.key_held('Z'));
+}
+
+TEST(PosixTerminal, CtrlCEndsTheGame) {
+    for (bool kitty : {true, false}) {
+        SCOPED_TRACE(kitty ? "kitty" : "plain terminal");
+        FakeTerminal fake(kitty);
+        PosixTerminal terminal(fake.fd(), fake.fd());
+        fake.type_and_settle(kitty ? press('c', 5) : "\x03");
+        try {
+            terminal.key_held('C');
+            ADD_FAILURE() << "no GameExit";
+        } catch (const GameExit& end) {
+            EXPECT_EQ(end.status, 130);
+        }
+    }
+}
+
+// A key pressed to skip a narration must not also end the pause after it;
+// a modifier or a release does not end it either.
+TEST(PosixTerminal, WaitKeyEndsOnlyOnAPressAfterItBegan) {
+    struct Case {
+        bool kitty;
+        std::string before, during;
+    } cases[] = {
+        {true, press('a'), release('a') + press(57441, 2) + press('b')},
+        {false, "a", "b"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kitty ? "kitty" : "plain terminal");
+        FakeTerminal fake(c.kitty);
+        PosixTerminal terminal(fake.fd(), fake.fd());
+        fake.type_and_settle(c.before);
+        std::thread player([&] {
+            fake.wait_for("prompt");
+            fake.type(c.during);
+        });
+        terminal.write("prompt");
+        terminal.wait_key();
+        EXPECT_TRUE(terminal.key_held('B'));
+        player.join();
+    }
+}
+
+TEST(PosixTerminal, TypedLinesArriveAsGbkWithKeyReportsOff) {
+    FakeTerminal fake(true);
+    PosixTerminal terminal(fake.fd(), fake.fd());
+    std::thread player([&] {
+        std::size_t at = fake.wait_for(KEYS_POPPED);
+        fake.type(utf8(u8"你好 Q0\r"));
+        at = fake.wait_for(KEYS_PUSHED, at);
+        fake.wait_for(KEYS_POPPED, at);
+        fake.type("\x04");  // Ctrl+D on an empty line
+    });
+    std::string line;
+    ASSERT_TRUE(terminal.read_line(line));
+    EXPECT_EQ(line, "你好 Q0");
+    EXPECT_FALSE(terminal.read_line(line));
+    player.join();
+    termios raw;
+    tcgetattr(fake.fd(), &raw);
+    EXPECT_EQ(raw.c_lflag & (ECHO | ICANON), 0u);  // raw again afterwards
+}
+
+TEST(PosixTerminal, MessageBoxClosesOnEnterAndGivesTheScreenBack) {
+    FakeTerminal fake(true);
+    PosixTerminal terminal(fake.fd(), fake.fd());
+    terminal.clear_screen();
+    terminal.write("under the box");
+    std::thread player([&] {
+        fake.wait_for(utf8(u8"[ 确定 ]"));
+        fake.type(press('x') + release('x') + press(13));
+    });
+    terminal.message_box("敬请期待", "该功能暂未实现,敬请期待!");
+    player.join();
+    EXPECT_TRUE(terminal.key_held(VK_RETURN));  // it was Enter that closed it, not x
+    std::size_t box = fake.wait_for(utf8(u8"[ 确定 ]"));
+    EXPECT_NE(fake.wait_for("\x1b[H\x1b[2Junder the box", box), npos);
+}
+
+}  // namespace
+}  // namespace qbx::platform
