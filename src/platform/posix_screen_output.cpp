@@ -26,9 +26,14 @@ std::string sgr_for_attribute(int attribute) {
     int fg = attribute & 0x0F;
     int bg = (attribute >> 4) & 0x0F;
     if (fg == 7 && bg == 0) return "\x1b[0m";
-    std::string sgr = "\x1b[0;" + std::to_string((fg & 8 ? 90 : 30) + ansi_index(fg));
-    if (bg != 0) sgr += ";" + std::to_string((bg & 8 ? 100 : 40) + ansi_index(bg));
-    return sgr + "m";
+    std::string sgr = "\x1b[0;";
+    sgr += std::to_string((fg & 8 ? 90 : 30) + ansi_index(fg));
+    if (bg != 0) {
+        sgr += ';';
+        sgr += std::to_string((bg & 8 ? 100 : 40) + ansi_index(bg));
+    }
+    sgr += 'm';
+    return sgr;
 }
 
 ScreenOutput::ScreenOutput(TerminalEncoding& encoding)

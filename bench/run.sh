@@ -1,0 +1,7 @@
+#!/bin/sh
+# Runs the benchmarks of a bench build: bash bench/run.sh build/bench
+set -e
+build=${1:?usage: bench/run.sh BUILD_DIR}
+for bench in narration redraw; do
+    "$build/bench/qbx_bench_$bench"
+done
