@@ -82,6 +82,25 @@ TEST_F(MainMenuTest, TestsRunIndependentlyInTheirOrder) {
     EXPECT_LT(saved, listed);
 }
 
+// The key that closes a screen is still held for the tests after it in
+// the same pass, and only for those.
+TEST_F(MainMenuTest, AKeyThatClosesAScreenReachesTheLaterTests) {
+    struct Case {
+        const char* closing_key;
+        const char* shown;
+        bool opens;
+    } cases[] = {
+        {"1", "开始冒险吧!", true},   // chapter one comes after the notice board
+        {"9", "成就列表(3)", false},  // the achievements came before it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.closing_key);
+        auto& t = pass(std::string("key ctrl z\nkey ") + c.closing_key + "\n");
+        EXPECT_GBK_HAS(t.transcript(), "<- A 上一页 | 下一页 D ->");
+        EXPECT_EQ(t.transcript().find(c.shown) != std::string::npos, c.opens);
+    }
+}
+
 TEST_F(MainMenuTest, KeysOpenTheirScreens) {
     struct Case {
         const char* keys;
