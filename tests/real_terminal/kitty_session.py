@@ -1,0 +1,286 @@
+"""The real game in kitty under Xvfb, for the test_*.py scripts beside this.
+
+A test is a function of a Session; run_test(check) starts Xvfb and kitty,
+runs the game inside kitty through a small wrapper (this file, with
+--inside) and turns the outcome into an exit status: 0 passed, 1 failed, 77
+skipped (kitty, Xvfb or xdotool missing while not under CI, where a missing
+tool is a failure).
+
+The wrapper records `stty -a` and the terminal's modes before and after the
+game, so a test can tell whether the game put the terminal back.
+"""
+
+import json
+import os
+import re
+import select
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import termios
+import time
+import tty
+
+SKIP = 77
+TOOLS = ("kitty", "Xvfb", "xdotool")
+
+# What the terminal tells about its modes: kitty keyboard flags, then the
+# alternate screen, cursor, focus reporting and synchronized output
+# (DECRQM), closed by a device-attributes request every terminal answers.
+STATE_QUERY = "\x1b[?u\x1b[?1049$p\x1b[?25$p\x1b[?1004$p\x1b[?2026$p\x1b[c"
+# Flags of the wrapper's own on the main screen, as some shells push: the
+# game must pop its flags from the alternate screen's stack, not from these.
+SHELL_FLAGS = "\x1b[>1u"
+WRAPPER_BANNER = "qbx wrapper: the game starts"
+WRAPPER_DONE = "qbx wrapper: the game has ended"
+
+
+class Failure(Exception):
+    pass
+
+
+# ---- inside kitty: the shell around the game -------------------------------
+
+def query_state(fd):
+    saved = termios.tcgetattr(fd)
+    try:
+        tty.setraw(fd)
+        os.write(fd, STATE_QUERY.encode())
+        reply = b""
+        deadline = time.monotonic() + 3
+        while not re.search(rb"\x1b\[\?[0-9;]*c$", reply) and time.monotonic() < deadline:
+            ready, _, _ = select.select([fd], [], [], 0.1)
+            if ready:
+                reply += os.read(fd, 1024)
+        return reply.decode("latin-1")
+    finally:
+        termios.tcsetattr(fd, termios.TCSANOW, saved)
+
+
+def stty():
+    return subprocess.run(["stty", "-a"], capture_output=True, text=True).stdout
+
+
+def write_json(name, value):
+    with open(name + ".tmp", "w") as f:
+        json.dump(value, f)
+    os.rename(name + ".tmp", name)
+
+
+def inside(work, qbx):
+    os.chdir(work)
+    os.write(1, SHELL_FLAGS.encode())
+    result = {"stty_before": stty(), "state_before": query_state(0)}
+    print(WRAPPER_BANNER, flush=True)
+    # Ctrl+C at a typed line signals the whole foreground group; a shell
+    # would have put the game in a group of its own. (A handler, unlike
+    # SIG_IGN, is not passed on to the game.)
+    signal.signal(signal.SIGINT, lambda *_: None)
+    game = subprocess.Popen([qbx])
+    write_json("game.json", {"pid": game.pid, "tty": os.ttyname(0)})
+    result["status"] = game.wait()
+    result["stty_after"] = stty()
+    result["state_after"] = query_state(0)
+    write_json("result.json", result)
+    print(WRAPPER_DONE, flush=True)
+    time.sleep(600)  # keep the window until the test closes it
+
+
+# ---- outside: the test -----------------------------------------------------
+
+class Session:
+    def __init__(self, qbx, tmp):
+        self.work = os.path.join(tmp, "work")
+        os.mkdir(self.work)
+        shutil.copytree(os.path.join(os.path.dirname(qbx), "strings"), os.path.join(self.work, "strings"))
+        self.socket = os.path.join(tmp, "kitty.sock")
+        self.processes = []
+        self.env = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8", LIBGL_ALWAYS_SOFTWARE="1")
+        self.env["DISPLAY"] = self.start_xvfb()
+        self.kitty = self.spawn([
+            "kitty", "--config", "NONE", "-o", "allow_remote_control=yes", "--listen-on", "unix:" + self.socket,
+            "-o", "enable_audio_bell=no", "-o", "initial_window_width=100c", "-o", "initial_window_height=30c",
+            sys.executable, os.path.abspath(__file__), "--inside", self.work, os.path.abspath(qbx),
+        ])
+        self.find_window()
+
+    def spawn(self, argv, **kw):
+        p = subprocess.Popen(argv, env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, **kw)
+        self.processes.append(p)
+        return p
+
+    def start_xvfb(self):
+        read_end, write_end = os.pipe()
+        self.spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
+                   pass_fds=(write_end,))
+        os.close(write_end)
+        number = b""
+        deadline = time.monotonic() + 20
+        while not number.endswith(b"\n") and time.monotonic() < deadline:
+            ready, _, _ = select.select([read_end], [], [], 0.5)
+            if ready:
+                chunk = os.read(read_end, 16)
+                if not chunk:
+                    break
+                number += chunk
+        os.close(read_end)
+        if not number.strip():
+            raise Failure("Xvfb did not start")
+        return ":" + number.decode().strip()
+
+    def find_window(self):
+        deadline = time.monotonic() + 30
+        while time.monotonic() < deadline:
+            found = subprocess.run(["xdotool", "search", "--pid", str(self.kitty.pid)],
+                                   env=self.env, capture_output=True, text=True).stdout.split()
+            if found and os.path.exists(self.socket):
+                subprocess.run(["xdotool", "windowfocus", found[0]], env=self.env, capture_output=True)
+                return
+            if self.kitty.poll() is not None:
+                raise Failure("kitty exited with status %s" % self.kitty.returncode)
+            time.sleep(0.2)
+        raise Failure("no kitty window")
+
+    def close(self):
+        for p in reversed(self.processes):
+            if p.poll() is None:
+                p.terminate()
+                try:
+                    p.wait(5)
+                except subprocess.TimeoutExpired:
+                    p.kill()
+                    p.wait()
+
+    # -- the screen --
+
+    def screen(self, ansi=False):
+        argv = ["kitty", "@", "--to", "unix:" + self.socket, "get-text"] + (["--ansi"] if ansi else [])
+        return subprocess.run(argv, env=self.env, capture_output=True, text=True).stdout
+
+    def wait_screen(self, *texts, gone=(), timeout=15):
+        """Waits until every one of texts is on the screen and none of gone."""
+        deadline = time.monotonic() + timeout
+        while True:
+            shown = self.screen()
+            if all(t in shown for t in texts) and not any(t in shown for t in gone):
+                return shown
+            if time.monotonic() > deadline:
+                raise Failure("the screen never showed %r without %r; it shows:\n%s" % (texts, gone, shown))
+            time.sleep(0.1)
+
+    def colour_of(self, text):
+        """The SGR parameters in force where text starts on the screen."""
+        for line in self.screen(ansi=True).splitlines():
+            at = line.find(text)
+            if at >= 0:
+                codes = re.findall(r"\x1b\[([0-9;:]*)m", line[:at])
+                return codes[-1].split(";") if codes else []
+        raise Failure("%r is not on the screen" % text)
+
+    # -- the keyboard --
+
+    def xdotool(self, *args):
+        subprocess.run(["xdotool"] + list(args), env=self.env, check=True)
+
+    def type_line(self, text):
+        self.xdotool("type", "--delay", "40", text)
+        self.xdotool("key", "Return")
+
+    def hold(self, *keys, ms=120):
+        """Holds the keys down together for ms, then lets them go."""
+        for k in keys:
+            self.xdotool("keydown", k)
+        time.sleep(ms / 1000)
+        for k in reversed(keys):
+            self.xdotool("keyup", k)
+
+    # -- files the game and the wrapper write --
+
+    def read_file(self, name):
+        path = os.path.join(self.work, name)
+        if not os.path.exists(path):
+            return None
+        with open(path, "rb") as f:
+            return f.read()
+
+    def wait_file(self, name, content=None, timeout=10):
+        deadline = time.monotonic() + timeout
+        while True:
+            got = self.read_file(name)
+            if got is not None and (content is None or got == content):
+                return got
+            if time.monotonic() > deadline:
+                raise Failure("%s holds %r, not %r" % (name, got, content))
+            time.sleep(0.1)
+
+    def game(self):
+        return json.loads(self.wait_file("game.json"))
+
+    def result(self):
+        return json.loads(self.wait_file("result.json"))
+
+
+def sign_in(session):
+    """From the start to the main menu: the initial save code, no network."""
+    session.wait_screen("请输入读档码")
+    session.type_line("Q0000")
+    session.wait_screen("是否允许游戏访问您的网络")
+    session.type_line("0")
+    session.wait_screen("请选择想要游玩的章节:", "第一章节:矩阵探秘(冒险中)", "已是最新版本")
+
+
+def check_restored(result):
+    """The terminal after the game is as it was before."""
+    if result["stty_before"] != result["stty_after"]:
+        raise Failure("stty -a changed:\nbefore %s\nafter %s" % (result["stty_before"], result["stty_after"]))
+    if result["state_before"] != result["state_after"]:
+        raise Failure("the terminal's modes changed (keyboard flags, screen, cursor, focus, sync):\n"
+                      "before %r\nafter  %r" % (result["state_before"], result["state_after"]))
+    if not result["state_after"].startswith("\x1b[?1u"):
+        raise Failure("the wrapper's keyboard flags are not what it pushed: %r" % result["state_after"])
+
+
+def run_test(check, argv):
+    """Runs check(session) for each fresh session it asks for; the exit status."""
+    if len(argv) != 2:
+        print("usage: %s PATH_TO_QBX" % argv[0], file=sys.stderr)
+        return 2
+    missing = [t for t in TOOLS if shutil.which(t) is None]
+    if missing:
+        print("missing: " + ", ".join(missing), file=sys.stderr)
+        under_ci = os.environ.get("CI", "").lower() not in ("", "0", "false")
+        return 1 if under_ci else SKIP
+    try:
+        check(lambda: new_session(argv[1]))
+    except Failure as failure:
+        print("FAILED: %s" % failure, file=sys.stderr)
+        return 1
+    print("passed")
+    return 0
+
+
+class new_session:
+    """with new_session(qbx) as s: a game in a fresh kitty and working dir."""
+
+    def __init__(self, qbx):
+        self.qbx = qbx
+
+    def __enter__(self):
+        self.tmp = tempfile.TemporaryDirectory(prefix="qbx-real-terminal-")
+        try:
+            self.session = Session(self.qbx, self.tmp.name)
+        except BaseException:
+            self.tmp.cleanup()
+            raise
+        return self.session
+
+    def __exit__(self, *exc):
+        self.session.close()
+        self.tmp.cleanup()
+        return False
+
+
+if __name__ == "__main__" and len(sys.argv) == 4 and sys.argv[1] == "--inside":
+    inside(sys.argv[2], sys.argv[3])
