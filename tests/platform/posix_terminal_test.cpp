@@ -64,6 +64,21 @@ TEST(PosixTerminal, ProbesTheKeyboardAndPutsEverythingBack) {
     }
 }
 
+TEST(PosixTerminal, RefusesWhatIsNoTerminal) {
+    int pipe_fds[2];
+    ASSERT_EQ(pipe(pipe_fds), 0);
+    try {
+        PosixTerminal terminal(pipe_fds[0], pipe_fds[1]);
+        ADD_FAILURE() << "a pipe was taken for a terminal";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find("tcgetattr"), npos) << error.what();
+    }
+    close(pipe_fds[0]);
+    close(pipe_fds[1]);
+    FakeTerminal fake(false);  // and a real one can still be taken over after that
+    PosixTerminal terminal(fake.fd(), fake.fd());
+}
+
 TEST(PosixTerminal, OutputGoesOutInOneFrameWhenTheGameBlocks) {
     FakeTerminal fake(false);
     PosixTerminal terminal(fake.fd(), fake.fd());

@@ -1,0 +1,54 @@
+// libFuzzer target for the key decoder (not part of the normal build):
+//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -Isrc \
+//     tests/fuzz/key_decoder_fuzz.cpp src/platform/key_decoder.cpp \
+//     src/platform/posix_key_state.cpp -o key_decoder_fuzz && ./key_decoder_fuzz
+//
+// Input: one byte of split points, then the terminal's bytes. Checks that
+// bytes arriving in pieces decode to what they decode to in one piece (the
+// reader never knows how the terminal's writes were cut), and that input
+// left alone long enough is always used up.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/key_decoder.h"
+#include "platform/posix_key_state.h"
+
+using namespace qbx::platform;
+
+namespace {
+
+std::vector<KeyEvent> decode_in_pieces(std::string_view input, KeyMode mode, unsigned step) {
+    std::vector<KeyEvent> events;
+    std::string unread;
+    for (std::size_t at = 0; at < input.size(); at += step) {
+        unread += input.substr(at, step);
+        DecodedKeys d = decode_keys(unread, mode, 0);
+        if (d.consumed > unread.size()) std::abort();
+        events.insert(events.end(), d.events.begin(), d.events.end());
+        unread.erase(0, d.consumed);
+    }
+    DecodedKeys last = decode_keys(unread, mode, ESCAPE_WAIT_MS);
+    if (last.consumed != unread.size()) std::abort();
+    events.insert(events.end(), last.events.begin(), last.events.end());
+    return events;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 1) return 0;
+    const unsigned step = 1 + data[0] % 8;
+    std::string_view input(reinterpret_cast<const char*>(data + 1), size - 1);
+    for (KeyMode mode : {KeyMode::exact, KeyMode::fallback}) {
+        std::vector<KeyEvent> whole = decode_in_pieces(input, mode, input.size() + 1);
+        if (decode_in_pieces(input, mode, step) != whole) std::abort();
+        KeyState keys;
+        std::int64_t now = 0;
+        for (const KeyEvent& e : whole) keys.apply(e, now += 7);
+        for (int vk : {int{'0'}, int{'9'}, int{'A'}, int{'Z'}, 0x11}) keys.held(vk, now);
+    }
+    return 0;
+}
