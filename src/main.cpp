@@ -1,6 +1,11 @@
 // Program entry: picks the terminal (the real one, or a replayed session),
 // runs the game and turns its end into an exit status.
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <clocale>
 #include <cstdio>
@@ -14,7 +19,7 @@
 #include "console/console.h"
 #include "hub/main_menu.h"
 #include "platform/gbk.h"
-#include "platform/posix_terminal.h"
+#include "platform/native_terminal.h"
 #include "platform/recording_terminal.h"
 #include "platform/virtual_terminal.h"
 
@@ -34,6 +39,15 @@ const char* const USAGE =
     "  --help           this text\n"
     "  --version        the game's version\n";
 
+// Both standard input and output are a terminal (a console on Windows).
+bool on_terminal() {
+#ifdef _WIN32
+    return _isatty(_fileno(stdin)) && _isatty(_fileno(stdout));
+#else
+    return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+#endif
+}
+
 // Plays a session file; 0 when it ran out normally, the game's status when
 // the game ended itself, 3 when the script and the game disagree.
 int replay(const std::string& path, bool colors) {
@@ -44,6 +58,11 @@ int replay(const std::string& path, bool colors) {
     }
     std::stringstream script;
     script << file.rdbuf();
+#ifdef _WIN32
+    // The screens are compared byte for byte: line ends stay "\n".
+    std::cout.flush();
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
     try {
         qbx::platform::VirtualTerminal terminal(script.str(), &std::cout, colors);
         qbx::set_terminal(&terminal);
@@ -65,7 +84,7 @@ int replay(const std::string& path, bool colors) {
 }
 
 int play(const std::string& record_file) {
-    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    if (!on_terminal()) {
         std::cerr << "qbx: standard input and output must be a terminal "
                      "(to play a session file without one, use --replay FILE)\n";
         return 2;
@@ -73,7 +92,7 @@ int play(const std::string& record_file) {
     int status = 0;
     std::string message;
     try {
-        qbx::platform::PosixTerminal terminal;
+        qbx::platform::NativeTerminal terminal;
         std::ofstream session;
         std::unique_ptr<qbx::platform::RecordingTerminal> recorder;
         if (!record_file.empty()) {
@@ -112,7 +131,7 @@ int main(int argc, char** argv) {
         std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             std::cout << USAGE << "\nKeys: "
-                      << (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)
+                      << (on_terminal()
                               ? qbx::platform::describe_key_mode(qbx::platform::probe_key_mode())
                               : std::string("no terminal here, so no key mode to tell."))
                       << "\n";
@@ -123,7 +142,7 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (arg == "--keys") {
-            if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+            if (!on_terminal()) {
                 std::cerr << "qbx: --keys needs a terminal\n";
                 return 2;
             }

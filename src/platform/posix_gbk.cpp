@@ -1,3 +1,4 @@
+// GBK conversions through iconv (glibc, macOS and the BSDs all have GBK).
 #include "platform/gbk.h"
 
 #include <iconv.h>

@@ -1,0 +1,44 @@
+// The console's input mode, cursor and colour as the player had them, the
+// game's input mode while it runs, and Ctrl+C / Ctrl+Break / closing the
+// window caught so that the console is put back on every way out.
+#pragma once
+
+#include <atomic>
+
+namespace qbx::platform {
+
+class ConsoleState {
+public:
+    // Takes over the console of these handles (an input and a screen
+    // buffer). Throws std::runtime_error when they are not a console.
+    ConsoleState(void* input, void* output);
+    ~ConsoleState();
+    ConsoleState(const ConsoleState&) = delete;
+    ConsoleState& operator=(const ConsoleState&) = delete;
+
+    // Key events only, no echo, Ctrl+C as a key (the game's mode).
+    void use_key_input();
+    // The console edits and echoes a line; Ctrl+C is a signal.
+    void use_line_input();
+
+    // Signalled on Ctrl+Break, and on Ctrl+C while the console takes it as
+    // a signal; stays signalled. For waits alongside the input handle.
+    void* interrupt_event() const { return interrupt_; }
+    // Whether the interrupt came within timeout_ms.
+    bool interrupted(unsigned long timeout_ms = 0) const;
+
+    // Puts back the player's input mode and cursor, and attribute 7.
+    // Safe to call more than once and from the control handler's thread.
+    void restore();
+
+private:
+    void* input_;
+    void* output_;
+    void* interrupt_;
+    unsigned long original_mode_ = 0;
+    unsigned long original_cursor_size_ = 25;
+    bool original_cursor_visible_ = true;
+    std::atomic<bool> restored_{false};
+};
+
+}  // namespace qbx::platform

@@ -1,0 +1,26 @@
+// Starting outside programs on Windows: the browser through the shell's
+// URL handler, the downloader from an argument vector (never a command
+// interpreter), so nothing in a URL or a path can change what is run.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace qbx::platform {
+
+// Opens an http(s) URL in the default browser and does not wait; anything
+// else is not opened (the shell would run a program or a file). False when
+// nothing was opened.
+bool open_in_browser(const std::wstring& url);
+
+// Truncates the file at path, runs argv (argv[0] the program) with its
+// standard output written to that file and no console, and waits for it.
+// Returns the program's exit status, or -1 when it could not be run.
+int run_into_file(const std::vector<std::wstring>& argv, const std::wstring& path);
+
+// The version download: curl (part of Windows since Windows 10 1803) in
+// silent mode with a time limit, so a dead network cannot hang the game. A
+// failed fetch leaves the file empty.
+void download_with_curl(const std::wstring& url, const std::wstring& path);
+
+}  // namespace qbx::platform
