@@ -1,0 +1,23 @@
+// Stands in for curl.exe in the Wine checks: answers the game's version
+// download, made exactly as the game makes it, with a version newer than
+// any; with QBX_FAKE_CURL=fail it writes the same and then fails, as a
+// transfer cut off half-way does. Any other call gets nothing.
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+
+int wmain(int argc, wchar_t** argv) {
+    // The build of the checks keeps the default web host.
+    const wchar_t* expected[] = {L"-s", L"-m", L"10", L"https://qbx.example.org/qbx/data.txt"};
+    if (argc != 5) return 2;
+    for (int i = 0; i < 4; ++i)
+        if (std::wcscmp(argv[i + 1], expected[i]) != 0) return 2;
+    _setmode(_fileno(stdout), _O_BINARY);  // bytes as they came, like curl
+    std::fputs("9.9.9\n", stdout);
+    const char* mode = std::getenv("QBX_FAKE_CURL");
+    return mode && std::strcmp(mode, "fail") == 0 ? 28 : 0;  // 28: curl's "timed out"
+}

@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# The game on Windows, as far as Linux can show it: cross-builds qbx.exe with
+# MinGW-w64 (incrementally, in build/windows-check), then under Wine plays
+# every recorded journey of tests/sessions through --replay, compared with
+# its expected screens as on Linux, and drives the console backend in a
+# terminal (console_under_wine.py).
+#
+# usage: run_windows_checks.sh SOURCE_DIR
+# Exits 77 (skipped) when MinGW-w64 or Wine is missing, unless CI is set.
+set -euo pipefail
+source_dir=$(cd "$1" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+build=$source_dir/build/windows-check
+
+missing=()
+command -v x86_64-w64-mingw32-g++-posix >/dev/null || missing+=(g++-mingw-w64-x86-64-posix)
+command -v wine >/dev/null && command -v wineboot >/dev/null && command -v wineserver >/dev/null ||
+    missing+=(wine)
+command -v python3 >/dev/null || missing+=(python3)
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "cannot check the Windows build without: ${missing[*]}"
+    [ -n "${CI:-}" ] && exit 1
+    exit 77
+fi
+
+mkdir -p "$build"
+# One check at a time per tree: they share the build and the Wine prefix.
+exec 9>"$build/.lock"
+flock 9
+
+# Prints the log of a step that failed.
+quietly() {
+    local log=$1
+    shift
+    if ! "$@" >"$log" 2>&1; then
+        echo "failed: $*"
+        cat "$log"
+        exit 1
+    fi
+}
+
+cd "$source_dir"
+[ -f "$build/CMakeCache.txt" ] || quietly "$build/configure.log" cmake --preset windows -B "$build"
+quietly "$build/build.log" cmake --build "$build"
+[ "$build/fake-curl.exe" -nt "$here/fake_curl.cpp" ] ||
+    quietly "$build/fake-curl.log" x86_64-w64-mingw32-g++-posix -municode -static -O1 \
+        -o "$build/fake-curl.exe" "$here/fake_curl.cpp"
+
+# A private Wine, quiet and headless: no Mono or Gecko installers, no
+# windows on anyone's display.
+export WINEPREFIX=$build/wineprefix
+export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+unset DISPLAY WAYLAND_DISPLAY
+trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
+[ -f "$WINEPREFIX/system.reg" ] || quietly "$build/wineboot.log" wineboot -i
+# curl.exe is part of Windows but not of Wine: the stand-in goes where the
+# game looks for it.
+cp "$build/fake-curl.exe" "$WINEPREFIX/drive_c/windows/system32/curl.exe"
+
+# run_session.sh takes the game's path and copies strings/ from beside it.
+wrapper=$build/qbx-under-wine
+printf '#!/usr/bin/env bash\nexec wine %q "$@"\n' "$build/qbx.exe" >"$wrapper"
+chmod +x "$wrapper"
+
+sessions=("$source_dir"/tests/sessions/*.session)
+failed=()
+for session in "${sessions[@]}"; do
+    name=$(basename "$session" .session)
+    if ! bash "$source_dir/tests/sessions/run_session.sh" "$wrapper" "$session"; then
+        failed+=("session $name")
+    fi
+done
+python3 "$here/console_under_wine.py" "$build/qbx.exe" "$build/strings" || failed+=("the console under Wine")
+
+if [ ${#failed[@]} -gt 0 ]; then
+    printf 'failed under Wine: %s\n' "${failed[@]}"
+    exit 1
+fi
+echo "qbx.exe built; ${#sessions[@]} sessions and the console checks passed under Wine"
