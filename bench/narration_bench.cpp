@@ -15,7 +15,7 @@ int main() {
     while (text.size() < BYTES) text += "矩阵探秘";  // glyphs, so half of the writes hold a lead byte back
     text.resize(BYTES);
 
-    FakeTerminal fake(false);
+    FakeTerminal fake(FakeTerminal::NO_KITTY);
     PosixTerminal terminal(fake.fd(), fake.fd());
     terminal.set_attribute(13);
     const std::int64_t start = monotonic_ns();

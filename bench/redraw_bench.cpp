@@ -72,7 +72,7 @@ int main() {
     long text_bytes = 0;
     for (const Line& line : MENU) text_bytes += static_cast<long>(std::string(line.text).size());
 
-    qbx::platform::FakeTerminal fake(false);
+    qbx::platform::FakeTerminal fake(qbx::platform::FakeTerminal::NO_KITTY);
     PosixTerminal terminal(fake.fd(), fake.fd());
     // The player: a key after every frame.
     std::thread player([&] {

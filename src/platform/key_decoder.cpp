@@ -111,7 +111,7 @@ std::optional<KeyEvent> csi_event(std::string_view params, char final, KeyMode m
     if (params.empty() && final == 'I') return KeyEvent{KeyEvent::focus_in};
     if (params.empty() && final == 'O') return KeyEvent{KeyEvent::focus_out};
     if (!params.empty() && params[0] == '?') {
-        if (final == 'u') return KeyEvent{KeyEvent::flags_reply};
+        if (final == 'u') return KeyEvent{KeyEvent::flags_reply, field(params.substr(1), 0, 0, 0)};
         if (final == 'c') return KeyEvent{KeyEvent::attributes_reply};
     }
     if (!params.empty() && params[0] >= '<' && params[0] <= '?') return std::nullopt;

@@ -28,7 +28,7 @@ struct KeyEvent {
         tap,        // a key seen now whose release will never be reported
         focus_in,
         focus_out,
-        flags_reply,       // answer to CSI ? u: the kitty protocol is there
+        flags_reply,       // answer to CSI ? u: the kitty protocol is there; code = its flags
         attributes_reply,  // answer to CSI c: every terminal sends one
     };
     Kind kind;

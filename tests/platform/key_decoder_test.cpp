@@ -98,7 +98,8 @@ TEST(KeyDecoder, TurnsBytesIntoKeyEvents) {
 
         // Not keys.
         {"focus", "\x1b[I\x1b[O", X, 0, {only(K::focus_in), only(K::focus_out)}, ALL},
-        {"probe answers", "\x1b[?0u\x1b[?62;22c", F, 0, {only(K::flags_reply), only(K::attributes_reply)}, ALL},
+        {"probe answers", "\x1b[?0u\x1b[?11u\x1b[?62;22c", F, 0,
+         {only(K::flags_reply), K{K::flags_reply, 11}, only(K::attributes_reply)}, ALL},
         {"other answers are dropped", "\x1b[>1;4000;0c\x1b[?1;2$y", F, 0, {}, ALL},
         {"keys typed during the probe are kept", "x\x1b[?62c", F, 0, {tap('X'), only(K::attributes_reply)}, ALL},
     };

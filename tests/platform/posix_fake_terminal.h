@@ -1,6 +1,7 @@
 // A pty with a stand-in terminal emulator on its master side: it keeps all
-// the game's output, answers the keyboard probe (as kitty does, or as a
-// plain terminal does), and types bytes into the game's input.
+// the game's output, answers the keyboard probe (as kitty does, as a
+// terminal that knows only part of the protocol does, or as a plain
+// terminal does), and types bytes into the game's input.
 #pragma once
 
 #include <poll.h>
@@ -15,12 +16,17 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 namespace qbx::platform {
 
 class FakeTerminal {
 public:
-    explicit FakeTerminal(bool kitty) : kitty_(kitty) {
+    // Which keyboard flags the terminal grants: kitty grants all of them.
+    static constexpr int NO_KITTY = -1;
+    static constexpr int KITTY = 31;
+
+    explicit FakeTerminal(int kitty_flags) : kitty_flags_(kitty_flags) {
         winsize size{24, 80, 0, 0};
         if (openpty(&master_, &slave_, nullptr, nullptr, &size) < 0) throw std::runtime_error("openpty failed");
         reader_ = std::thread([this] { run(); });
@@ -95,26 +101,33 @@ private:
         }
     }
 
-    // Answers the queries that arrived since `from`; returns where to look next time.
+    // Answers the queries that arrived since `from` and follows the pushes
+    // and pops of keyboard flags; returns where to look next time.
     std::size_t answer_queries(std::size_t from) {
         for (;;) {
-            std::size_t flags = output_.find("\x1b[?u", from);
-            std::size_t attributes = output_.find("\x1b[c", from);
-            std::size_t next = std::min(flags, attributes);
-            if (next == std::string::npos) break;
-            if (next == flags) {
-                if (kitty_) type("\x1b[?0u");
-                from = flags + 4;
-            } else {
+            std::size_t at = output_.find("\x1b[", from);
+            if (at == std::string::npos) return std::max(from, output_.size() - std::min<std::size_t>(output_.size(), 1));
+            std::size_t end = at + 2;
+            while (end < output_.size() && !(output_[end] >= 0x40 && output_[end] <= 0x7E)) ++end;
+            if (end == output_.size()) return at;  // cut between two reads
+            std::string_view params(output_.data() + at + 2, end - at - 2);
+            char final = output_[end];
+            from = end + 1;
+            if (final == 'c' && params.empty()) {
                 type("\x1b[?62;22c");
-                from = attributes + 3;
+            } else if (final == 'u' && kitty_flags_ != NO_KITTY) {
+                if (params == "?")
+                    type("\x1b[?" + std::to_string(flags_.back() & kitty_flags_) + "u");
+                else if (!params.empty() && params[0] == '>')
+                    flags_.push_back(std::stoi(std::string(params.substr(1))));
+                else if (params == "<" && flags_.size() > 1)
+                    flags_.pop_back();
             }
         }
-        // A query may be cut between two reads.
-        return std::max(from, output_.size() < 3 ? 0 : output_.size() - 3);
     }
 
-    bool kitty_;
+    int kitty_flags_;
+    std::vector<int> flags_{0};  // the stack of pushed keyboard flags
     int master_ = -1;
     int slave_ = -1;
     std::mutex mutex_;

@@ -28,14 +28,23 @@ bool same_settings(const termios& a, const termios& b) {
 }
 
 TEST(PosixTerminal, ProbesTheKeyboardAndPutsEverythingBack) {
-    for (bool kitty : {true, false}) {
-        SCOPED_TRACE(kitty ? "kitty" : "plain terminal");
-        FakeTerminal fake(kitty);
+    struct Case {
+        const char* what;
+        int granted_flags;
+        KeyMode mode;
+    } cases[] = {
+        {"kitty", FakeTerminal::KITTY, KeyMode::exact},
+        {"protocol without event types", 1, KeyMode::fallback},
+        {"plain terminal", FakeTerminal::NO_KITTY, KeyMode::fallback},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeTerminal fake(c.granted_flags);
         termios before;
         ASSERT_EQ(tcgetattr(fake.fd(), &before), 0);
         {
             PosixTerminal terminal(fake.fd(), fake.fd());
-            EXPECT_EQ(terminal.key_mode(), kitty ? KeyMode::exact : KeyMode::fallback);
+            EXPECT_EQ(terminal.key_mode(), c.mode);
             termios raw;
             tcgetattr(fake.fd(), &raw);
             EXPECT_EQ(raw.c_lflag & (ECHO | ICANON | ISIG), 0u);
@@ -50,15 +59,17 @@ TEST(PosixTerminal, ProbesTheKeyboardAndPutsEverythingBack) {
         std::size_t screen_on = out.find("\x1b[?1049h");
         std::size_t screen_off = out.find("\x1b[?1049l");
         ASSERT_NE(screen_on, npos);
-        EXPECT_LT(out.find("\x1b[?u\x1b[c"), screen_on);  // asked before anything else
-        if (kitty) {
+        EXPECT_EQ(out.find("\x1b[?u\x1b[c"), 0u);  // asked before anything else
+        std::size_t pushed = out.find(KEYS_PUSHED, screen_on);
+        std::size_t popped = out.find(KEYS_POPPED, screen_on);
+        if (c.mode == KeyMode::exact) {
             // The flags go on the alternate screen's own stack, so they are
             // pushed after entering it and popped before leaving it.
-            EXPECT_GT(out.find(KEYS_PUSHED), screen_on);
-            EXPECT_LT(out.find(KEYS_POPPED), screen_off);
+            EXPECT_NE(pushed, npos);
+            EXPECT_LT(popped, screen_off);
         } else {
-            EXPECT_EQ(out.find(KEYS_PUSHED), npos);
-            EXPECT_EQ(out.find(KEYS_POPPED), npos);
+            EXPECT_EQ(pushed, npos);
+            EXPECT_EQ(popped, npos);
         }
         EXPECT_NE(out.find("\x1b[0m\x1b[?25h\x1b[?1049l", screen_on), npos);
     }
@@ -75,12 +86,12 @@ TEST(PosixTerminal, RefusesWhatIsNoTerminal) {
     }
     close(pipe_fds[0]);
     close(pipe_fds[1]);
-    FakeTerminal fake(false);  // and a real one can still be taken over after that
+    FakeTerminal fake(FakeTerminal::NO_KITTY);  // and a real one can still be taken over after that
     PosixTerminal terminal(fake.fd(), fake.fd());
 }
 
 TEST(PosixTerminal, OutputGoesOutInOneFrameWhenTheGameBlocks) {
-    FakeTerminal fake(false);
+    FakeTerminal fake(FakeTerminal::NO_KITTY);
     PosixTerminal terminal(fake.fd(), fake.fd());
     std::size_t started = fake.wait_for("\x1b[2J");
     terminal.write("A");
@@ -93,7 +104,7 @@ TEST(PosixTerminal, OutputGoesOutInOneFrameWhenTheGameBlocks) {
 }
 
 TEST(PosixTerminal, ExactKeysAreHeldFromPressToRelease) {
-    FakeTerminal fake(true);
+    FakeTerminal fake(FakeTerminal::KITTY);
     PosixTerminal terminal(fake.fd(), fake.fd());
     fake.type_and_settle(press('a'));
     EXPECT_TRUE(terminal.key_held('A'));
@@ -110,7 +121,7 @@ TEST(PosixTerminal, ExactKeysAreHeldFromPressToRelease) {
 TEST(PosixTerminal, CtrlCEndsTheGame) {
     for (bool kitty : {true, false}) {
         SCOPED_TRACE(kitty ? "kitty" : "plain terminal");
-        FakeTerminal fake(kitty);
+        FakeTerminal fake(kitty ? FakeTerminal::KITTY : FakeTerminal::NO_KITTY);
         PosixTerminal terminal(fake.fd(), fake.fd());
         fake.type_and_settle(kitty ? press('c', 5) : "\x03");
         try {
@@ -134,7 +145,7 @@ TEST(PosixTerminal, WaitKeyEndsOnlyOnAPressAfterItBegan) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kitty ? "kitty" : "plain terminal");
-        FakeTerminal fake(c.kitty);
+        FakeTerminal fake(c.kitty ? FakeTerminal::KITTY : FakeTerminal::NO_KITTY);
         PosixTerminal terminal(fake.fd(), fake.fd());
         fake.type_and_settle(c.before);
         std::thread player([&] {
@@ -149,10 +160,11 @@ TEST(PosixTerminal, WaitKeyEndsOnlyOnAPressAfterItBegan) {
 }
 
 TEST(PosixTerminal, TypedLinesArriveAsGbkWithKeyReportsOff) {
-    FakeTerminal fake(true);
+    FakeTerminal fake(FakeTerminal::KITTY);
     PosixTerminal terminal(fake.fd(), fake.fd());
     std::thread player([&] {
-        std::size_t at = fake.wait_for(KEYS_POPPED);
+        std::size_t at = fake.wait_for("\x1b[?1049h");  // the probe pushes and pops too
+        at = fake.wait_for(KEYS_POPPED, at);
         fake.type(utf8(u8"你好 Q0\r"));
         at = fake.wait_for(KEYS_PUSHED, at);
         fake.wait_for(KEYS_POPPED, at);
@@ -169,7 +181,7 @@ TEST(PosixTerminal, TypedLinesArriveAsGbkWithKeyReportsOff) {
 }
 
 TEST(PosixTerminal, MessageBoxClosesOnEnterAndGivesTheScreenBack) {
-    FakeTerminal fake(true);
+    FakeTerminal fake(FakeTerminal::KITTY);
     PosixTerminal terminal(fake.fd(), fake.fd());
     terminal.clear_screen();
     terminal.write("under the box");
