@@ -35,6 +35,7 @@ public:
     void drop_partial() { unread_.clear(); }
 
     const KeyState& keys() const { return keys_; }
+    void release_all_keys() { keys_.release_all(); }
 
 private:
     void read_available(std::vector<KeyEvent>& events);

@@ -9,7 +9,7 @@ bool in_table(int vk) { return vk > 0 && vk < 128; }
 
 }  // namespace
 
-void KeyState::forget_all() {
+void KeyState::release_all() {
     down_.clear();
     ctrl_by_modifier_ = false;
     tapped_at_ = make_never();
@@ -33,7 +33,7 @@ void KeyState::apply(const KeyEvent& e, std::int64_t now_ms) {
             if (e.ctrl) tapped_at_[VK_CTRL] = now_ms;
             break;
         case KeyEvent::focus_out:  // releases made elsewhere are never reported
-            forget_all();
+            release_all();
             break;
         default:
             break;

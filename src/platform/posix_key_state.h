@@ -20,12 +20,13 @@ public:
 
     void apply(const KeyEvent& event, std::int64_t now_ms);
     bool held(int vk, std::int64_t now_ms) const;
+    // Lets go of every key: while key reports were off (a typed line, a
+    // stop) a key may have been let go unseen.
+    void release_all();
     // Ctrl+C was pressed: the player closed the game.
     bool interrupted() const { return interrupted_; }
 
 private:
-    void forget_all();
-
     std::map<int, int> down_;  // key code -> virtual key, pressed and not released
     // Ctrl reported as a modifier of the latest other key's event.
     bool ctrl_by_modifier_ = false;

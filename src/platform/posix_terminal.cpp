@@ -58,12 +58,16 @@ void PosixTerminal::flush() {
 
 std::vector<KeyEvent> PosixTerminal::take_input(std::int64_t deadline_ns) {
     std::vector<KeyEvent> events = input_.wait(deadline_ns);
-    if (modes_.take_resumed()) {
-        output_.repaint();
-        flush();
-    }
+    if (modes_.take_resumed()) resume();
     if (input_.keys().interrupted()) throw GameExit{INTERRUPTED_STATUS, ""};
     return events;
+}
+
+// Back from a stop: the terminal was someone else's meanwhile.
+void PosixTerminal::resume() {
+    input_.release_all_keys();
+    output_.repaint();
+    flush();
 }
 
 void PosixTerminal::write(std::string_view gbk) { output_.write(gbk); }
@@ -125,6 +129,7 @@ bool PosixTerminal::read_line(std::string& line) {
     }
     modes_.end_line_input();
     input_.drop_partial();
+    input_.release_all_keys();
     if (!got) return false;
     output_.echoed(typed);
     line = encoding_.to_gbk(typed);
@@ -139,10 +144,7 @@ bool PosixTerminal::read_typed_line(std::string& typed) {
         ssize_t n = ::read(in_fd_, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) {
             if (modes_.take_line_interrupt()) throw GameExit{INTERRUPTED_STATUS, ""};
-            if (modes_.take_resumed()) {
-                output_.repaint();
-                flush();
-            }
+            if (modes_.take_resumed()) resume();
             continue;
         }
         if (n < 0) throw GameExit{TERMINAL_GONE_STATUS, ""};

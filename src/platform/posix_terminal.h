@@ -5,7 +5,7 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
+#include <vector>
 #include <string>
 
 #include "platform/key_decoder.h"
@@ -45,6 +45,7 @@ private:
     // Waits for input until the deadline and returns what came; handles
     // Ctrl+C and a continue after a stop on the way.
     std::vector<KeyEvent> take_input(std::int64_t deadline_ns);
+    void resume();
     bool read_typed_line(std::string& typed);
 
     int in_fd_;

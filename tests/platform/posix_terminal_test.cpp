@@ -162,6 +162,8 @@ TEST(PosixTerminal, WaitKeyEndsOnlyOnAPressAfterItBegan) {
 TEST(PosixTerminal, TypedLinesArriveAsGbkWithKeyReportsOff) {
     FakeTerminal fake(FakeTerminal::KITTY);
     PosixTerminal terminal(fake.fd(), fake.fd());
+    fake.type_and_settle(press('t'));  // held when the line began: its release goes unreported
+    ASSERT_TRUE(terminal.key_held('T'));
     std::thread player([&] {
         std::size_t at = fake.wait_for("\x1b[?1049h");  // the probe pushes and pops too
         at = fake.wait_for(KEYS_POPPED, at);
@@ -178,6 +180,7 @@ TEST(PosixTerminal, TypedLinesArriveAsGbkWithKeyReportsOff) {
     termios raw;
     tcgetattr(fake.fd(), &raw);
     EXPECT_EQ(raw.c_lflag & (ECHO | ICANON), 0u);  // raw again afterwards
+    EXPECT_FALSE(terminal.key_held('T'));
 }
 
 TEST(PosixTerminal, MessageBoxClosesOnEnterAndGivesTheScreenBack) {
