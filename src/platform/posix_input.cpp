@@ -13,13 +13,28 @@ namespace qbx::platform {
 namespace {
 
 constexpr std::int64_t NS_PER_MS = 1'000'000;
+constexpr std::int64_t NS_PER_S = 1'000'000'000;
+
+timespec as_timespec(std::int64_t ns) { return {static_cast<time_t>(ns / NS_PER_S), static_cast<long>(ns % NS_PER_S)}; }
+
+// False when a signal cut the sleep short.
+bool sleep_until(std::int64_t deadline_ns) {
+#ifdef __APPLE__  // no clock_nanosleep: what is left, as a relative sleep
+    std::int64_t left = deadline_ns - monotonic_ns();
+    timespec t = as_timespec(left > 0 ? left : 0);
+    return nanosleep(&t, nullptr) == 0;
+#else
+    timespec until = as_timespec(deadline_ns);
+    return clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) != EINTR;
+#endif
+}
 
 }  // namespace
 
 std::int64_t monotonic_ns() {
     timespec t;
     clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+    return static_cast<std::int64_t>(t.tv_sec) * NS_PER_S + t.tv_nsec;
 }
 
 std::vector<KeyEvent> InputReader::wait(std::int64_t deadline_ns) {
@@ -36,10 +51,7 @@ std::vector<KeyEvent> InputReader::wait(std::int64_t deadline_ns) {
         int timeout_ms = static_cast<int>(std::min<std::int64_t>((wake - now) / NS_PER_MS, 1 << 30));
         int ready = ::poll(&p, 1, timeout_ms);
         if (ready < 0 && errno == EINTR) return events;
-        if (ready == 0) {
-            timespec until{static_cast<time_t>(wake / 1'000'000'000), static_cast<long>(wake % 1'000'000'000)};
-            if (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) return events;
-        }
+        if (ready == 0 && !sleep_until(wake)) return events;
     }
     read_available(events);
     decode(events);
