@@ -4,6 +4,7 @@
 // terminal does), and types bytes into the game's input.
 #pragma once
 
+#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
@@ -28,13 +29,17 @@ public:
 
     explicit FakeTerminal(int kitty_flags) : kitty_flags_(kitty_flags) {
         winsize size{24, 80, 0, 0};
-        if (openpty(&master_, &slave_, nullptr, nullptr, &size) < 0) throw std::runtime_error("openpty failed");
+        if (openpty(&master_, &slave_, nullptr, nullptr, &size) < 0 || pipe(hang_up_pipe_) < 0)
+            throw std::runtime_error("openpty failed");
         reader_ = std::thread([this] { run(); });
     }
     ~FakeTerminal() {
-        close(slave_);  // the reader then meets the end of the output
+        hang_up();
         reader_.join();
+        close(slave_);
         close(master_);
+        close(hang_up_pipe_[0]);
+        close(hang_up_pipe_[1]);
     }
     FakeTerminal(const FakeTerminal&) = delete;
     FakeTerminal& operator=(const FakeTerminal&) = delete;
@@ -42,7 +47,9 @@ public:
     int fd() const { return slave_; }
 
     // Waits until the output after `from` holds `text`; returns the
-    // position just after it (npos if it does not come within seconds).
+    // position just after it. When it does not come within seconds, returns
+    // npos and hangs up, so that the game's side fails instead of waiting
+    // for ever.
     std::size_t wait_for(std::string_view text, std::size_t from = 0) {
         std::unique_lock lock(mutex_);
         std::size_t at = std::string::npos;
@@ -50,7 +57,12 @@ public:
             at = output_.find(text, from);
             return at != std::string::npos || closed_;
         });
-        return at == std::string::npos ? at : at + text.size();
+        if (at == std::string::npos) {
+            lock.unlock();
+            hang_up();
+            return at;
+        }
+        return at + text.size();
     }
 
     std::string output() {
@@ -61,7 +73,7 @@ public:
     void type(std::string_view bytes) {
         while (!bytes.empty()) {
             ssize_t n = write(master_, bytes.data(), bytes.size());
-            if (n <= 0) throw std::runtime_error("typing into the pty failed");
+            if (n <= 0) return;  // hung up
             bytes.remove_prefix(static_cast<std::size_t>(n));
         }
     }
@@ -71,13 +83,19 @@ public:
     void type_and_settle(std::string_view bytes) {
         int before = waiting();
         type(bytes);
-        while (waiting() < before + static_cast<int>(bytes.size())) {
+        while (waiting() < before + static_cast<int>(bytes.size()) && !hung_up()) {
             pollfd p{slave_, POLLIN, 0};
             poll(&p, 1, 10);
         }
     }
 
 private:
+    void hang_up() { (void)!write(hang_up_pipe_[1], "x", 1); }
+    bool hung_up() {
+        std::lock_guard lock(mutex_);
+        return closed_;
+    }
+
     int waiting() const {
         int n = 0;
         ioctl(slave_, FIONREAD, &n);
@@ -88,17 +106,23 @@ private:
         char buffer[4096];
         std::size_t scanned = 0;
         for (;;) {
-            ssize_t n = read(master_, buffer, sizeof buffer);
+            pollfd p[2] = {{master_, POLLIN, 0}, {hang_up_pipe_[0], POLLIN, 0}};
+            poll(p, 2, -1);
+            ssize_t n = p[1].revents ? 0 : read(master_, buffer, sizeof buffer);
             std::lock_guard lock(mutex_);
-            if (n <= 0) {
-                closed_ = true;
-                changed_.notify_all();
-                return;
-            }
+            if (n <= 0) break;
             output_.append(buffer, static_cast<std::size_t>(n));
             scanned = answer_queries(scanned);
             changed_.notify_all();
         }
+        // Hang up as a closed terminal window does: the master goes (and
+        // /dev/null takes its number, for any late typing).
+        int null_fd = open("/dev/null", O_RDWR);
+        dup2(null_fd, master_);
+        close(null_fd);
+        std::lock_guard lock(mutex_);
+        closed_ = true;
+        changed_.notify_all();
     }
 
     // Answers the queries that arrived since `from` and follows the pushes
@@ -130,6 +154,7 @@ private:
     std::vector<int> flags_{0};  // the stack of pushed keyboard flags
     int master_ = -1;
     int slave_ = -1;
+    int hang_up_pipe_[2] = {-1, -1};
     std::mutex mutex_;
     std::condition_variable changed_;
     std::string output_;

@@ -90,6 +90,16 @@ def inside(work, qbx):
 
 # ---- outside: the test -----------------------------------------------------
 
+def die_with_parent():
+    """Linux: a test killed outright (a ctest timeout) takes Xvfb and kitty along."""
+    try:
+        import ctypes
+        PR_SET_PDEATHSIG = 1
+        ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
+    except (OSError, AttributeError):
+        pass
+
+
 class Session:
     def __init__(self, qbx, tmp):
         self.work = os.path.join(tmp, "work")
@@ -107,7 +117,8 @@ class Session:
         self.find_window()
 
     def spawn(self, argv, **kw):
-        p = subprocess.Popen(argv, env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, **kw)
+        p = subprocess.Popen(argv, env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                             preexec_fn=die_with_parent, **kw)
         self.processes.append(p)
         return p
 
@@ -247,6 +258,7 @@ def run_test(check, argv):
     if len(argv) != 2:
         print("usage: %s PATH_TO_QBX" % argv[0], file=sys.stderr)
         return 2
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))  # clean up on the way out
     missing = [t for t in TOOLS if shutil.which(t) is None]
     if missing:
         print("missing: " + ", ".join(missing), file=sys.stderr)
