@@ -116,7 +116,7 @@ int play(const std::string& record_file) {
         return 1;
     }
     // The game's own screen is gone now: repeat why it ended.
-    if (!message.empty()) std::cerr << qbx::platform::gbk_to_utf8(message) << "\n";
+    if (!message.empty()) qbx::platform::tell_after_exit(message);
     return status;
 }
 

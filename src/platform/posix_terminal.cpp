@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
 
 #include "platform/posix_key_probe.h"
@@ -192,6 +193,11 @@ std::string describe_key_mode(KeyMode mode) {
            " ms after it arrives (holding it down keeps it held once it auto-repeats); chords like "
            "Ctrl+Z work, but two keys held at once may not register. Terminals with the kitty "
            "keyboard protocol (kitty, WezTerm, foot, Ghostty) give exact keys.";
+}
+
+void tell_after_exit(std::string_view gbk) {
+    std::string text = TerminalEncoding(terminal_codeset()).convert(gbk) + "\n";
+    std::fputs(text.c_str(), stderr);
 }
 
 }  // namespace qbx::platform

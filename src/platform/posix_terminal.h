@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 #include <string>
+#include <string_view>
 
 #include "platform/key_decoder.h"
 #include "platform/posix_encoding.h"
@@ -66,5 +67,9 @@ KeyMode probe_key_mode();
 
 // A sentence or two for the player about what the mode means.
 std::string describe_key_mode(KeyMode mode);
+
+// Repeats a GBK message on the main screen after the game's own screen is
+// gone, so the player sees why the game ended.
+void tell_after_exit(std::string_view gbk);
 
 }  // namespace qbx::platform

@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <timeapi.h>
 
+#include <cstdio>
 #include <ctime>
 
 #include "platform/windows_console_output.h"
@@ -184,6 +185,16 @@ KeyMode probe_key_mode() { return KeyMode::exact; }
 std::string describe_key_mode(KeyMode) {
     return "Exact held keys. Windows itself tells the game which keys are held down, so a key counts as "
            "held exactly while you hold it, chords like Ctrl+Z included.";
+}
+
+void tell_after_exit(std::string_view gbk) {
+    std::wstring text = widen(std::string(gbk) + "\n");
+    HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
+    DWORD mode = 0, written = 0;
+    if (GetConsoleMode(err, &mode))
+        WriteConsoleW(err, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    else  // redirected: UTF-8, as the replays write
+        std::fputs(narrow(text, UTF8_CODE_PAGE).c_str(), stderr);
 }
 
 }  // namespace qbx::platform
