@@ -12,7 +12,14 @@ namespace qbx::platform {
 std::string gbk_to_utf8(std::string_view gbk);
 std::string utf8_to_gbk(std::string_view utf8);
 
-// A GBK lead byte starts a two-byte glyph.
+// A GBK lead byte starts a two-byte glyph; a trail byte can end one.
 inline bool is_gbk_lead(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
+inline bool is_gbk_trail(unsigned char byte) { return byte >= 0x40 && byte <= 0xFE && byte != 0x7F; }
+
+// Text written piece by piece, without glyphs cut in half: a lead byte at
+// the end of one piece waits in `lead` for its trail byte in the next; a
+// lead byte followed by anything else is dropped (half a glyph cannot be
+// shown).
+std::string whole_glyphs(std::string_view gbk, unsigned char& lead);
 
 }  // namespace qbx::platform

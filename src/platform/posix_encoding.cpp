@@ -13,8 +13,6 @@ namespace {
 
 const iconv_t NO_ICONV = reinterpret_cast<iconv_t>(-1);
 
-bool is_gbk_trail(unsigned char b) { return b >= 0x40 && b <= 0xFE && b != 0x7F; }
-
 bool same_name(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
 
 iconv_t open_iconv(const char* to, const char* from) {
@@ -39,30 +37,6 @@ std::size_t utf8_unit(std::string_view rest) {
 }
 
 std::size_t byte_unit(std::string_view) { return 1; }
-
-// The text without glyphs cut in half. `lead` carries a lead byte from the
-// end of one piece to the start of the next.
-std::string whole_glyphs(std::string_view gbk, unsigned char& lead) {
-    std::string whole;
-    whole.reserve(gbk.size() + 1);
-    for (char c : gbk) {
-        auto b = static_cast<unsigned char>(c);
-        if (lead) {
-            bool trail = is_gbk_trail(b);
-            if (trail) {
-                whole += static_cast<char>(lead);
-                whole += c;
-            }
-            lead = 0;
-            if (trail) continue;
-        }
-        if (is_gbk_lead(b))
-            lead = b;
-        else
-            whole += c;
-    }
-    return whole;
-}
 
 std::string run_iconv(iconv_t cd, std::string_view in, UnitLength unit) {
     iconv(cd, nullptr, nullptr, nullptr, nullptr);

@@ -15,11 +15,7 @@
 namespace qbx::platform {
 namespace {
 
-constexpr std::int64_t NS_PER_MS = 1'000'000;
 constexpr std::int64_t FOREVER = INT64_MAX;
-// A sleep that starts this soon after the previous one ended continues its
-// pace instead of starting from now.
-constexpr std::int64_t PACE_SLACK_NS = 10 * NS_PER_MS;
 
 // Ctrl+C ends the game as closing the console would.
 constexpr int INTERRUPTED_STATUS = 130;
@@ -78,13 +74,13 @@ void PosixTerminal::set_cursor_visible(bool visible) { output_.set_cursor_visibl
 
 bool PosixTerminal::key_held(int virtual_key) {
     take_input(0);
-    return input_.keys().held(virtual_key, monotonic_ns() / NS_PER_MS);
+    return input_.keys().held(virtual_key, monotonic_ns() / SleepPace::NS_PER_MS);
 }
 
 void PosixTerminal::wait_key() {
     take_input(0);  // keys pressed before the screen is shown do not end the wait
     flush();
-    last_sleep_end_ns_ = 0;
+    pace_.break_off();
     for (;;)
         for (const KeyEvent& e : take_input(FOREVER))
             if (is_keystroke(e)) return;
@@ -93,12 +89,10 @@ void PosixTerminal::wait_key() {
 void PosixTerminal::sleep_ms(int ms) {
     flush();
     std::int64_t now = monotonic_ns();
-    bool continues_pace = last_sleep_end_ns_ != 0 && now - last_sleep_end_ns_ < PACE_SLACK_NS;
-    std::int64_t deadline = (continues_pace ? last_sleep_end_ns_ : now) + (ms > 0 ? ms : 0) * NS_PER_MS;
+    std::int64_t deadline = pace_.deadline(now, ms);
     do
         take_input(deadline);
     while (monotonic_ns() < deadline);
-    last_sleep_end_ns_ = deadline;
 }
 
 void PosixTerminal::message_box(std::string_view caption, std::string_view text) {
@@ -106,7 +100,7 @@ void PosixTerminal::message_box(std::string_view caption, std::string_view text)
     BoxLayout box = layout_message_box(caption, text, screen_size(out_fd_));
     output_.overlay(draw_message_box(caption, box, encoding_));
     flush();
-    last_sleep_end_ns_ = 0;
+    pace_.break_off();
     for (bool closed = false; !closed;)
         for (const KeyEvent& e : take_input(FOREVER)) closed = closed || closes_message_box(e);
     output_.repaint();
@@ -118,7 +112,7 @@ void PosixTerminal::message_box(std::string_view caption, std::string_view text)
 bool PosixTerminal::read_line(std::string& line) {
     take_input(0);
     flush();
-    last_sleep_end_ns_ = 0;
+    pace_.break_off();
     modes_.begin_line_input();
     std::string typed;
     bool got = false;
@@ -170,7 +164,7 @@ void PosixTerminal::open_url(const std::string& url) {
 
 void PosixTerminal::download(const std::string& url, const std::string& path) {
     flush();
-    last_sleep_end_ns_ = 0;
+    pace_.break_off();
     run_into_file({"curl", "-s", "-m", "10", url}, path);
 }
 

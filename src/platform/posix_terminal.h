@@ -14,6 +14,7 @@
 #include "platform/posix_input.h"
 #include "platform/posix_screen_output.h"
 #include "platform/posix_tty_modes.h"
+#include "platform/sleep_pace.h"
 #include "platform/terminal.h"
 
 namespace qbx::platform {
@@ -56,9 +57,7 @@ private:
     InputReader input_;
     KeyMode mode_;
     ScreenOutput output_;
-    // End of the last sleep, so that back-to-back sleeps keep their pace
-    // whatever the writing between them costs; 0 after any other wait.
-    std::int64_t last_sleep_end_ns_ = 0;
+    SleepPace pace_;
 };
 
 // For --help and --keys: the same probe the game makes at start, with the

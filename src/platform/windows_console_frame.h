@@ -47,7 +47,7 @@ public:
     ConsoleFrame take();
 
 private:
-    void append(std::string_view whole_glyphs);
+    void append(std::string_view glyphs);
 
     ConsoleFrame frame_;
     int attribute_ = 7;

@@ -19,10 +19,6 @@ namespace {
 constexpr int INTERRUPTED_STATUS = 130;
 constexpr int CONSOLE_GONE_STATUS = 129;
 
-constexpr std::int64_t NS_PER_MS = 1'000'000;
-// A sleep that starts this soon after the previous one ended continues its
-// pace instead of starting from now.
-constexpr std::int64_t PACE_SLACK_NS = 10 * NS_PER_MS;
 
 // Ctrl+C ends a line read at once, but its signal reaches the control
 // handler on another thread a moment later.
@@ -98,7 +94,7 @@ bool WindowsTerminal::key_held(int virtual_key) { return GetAsyncKeyState(virtua
 void WindowsTerminal::wait_key() {
     take_input(0);  // keys pressed before the wait began do not end it
     flush();
-    last_sleep_end_ns_ = 0;
+    pace_.break_off();
     while (!take_input(INFINITE)) {
     }
 }
@@ -106,17 +102,15 @@ void WindowsTerminal::wait_key() {
 void WindowsTerminal::sleep_ms(int ms) {
     flush();
     std::int64_t now = monotonic_ns();
-    bool continues_pace = last_sleep_end_ns_ != 0 && now - last_sleep_end_ns_ < PACE_SLACK_NS;
-    std::int64_t deadline = (continues_pace ? last_sleep_end_ns_ : now) + (ms > 0 ? ms : 0) * NS_PER_MS;
+    std::int64_t deadline = pace_.deadline(now, ms);
     // Input that comes meanwhile is taken in, so that Ctrl+C ends the game.
     for (; now < deadline; now = monotonic_ns())
-        take_input(static_cast<DWORD>((deadline - now + NS_PER_MS - 1) / NS_PER_MS));
-    last_sleep_end_ns_ = deadline;
+        take_input(static_cast<DWORD>((deadline - now + SleepPace::NS_PER_MS - 1) / SleepPace::NS_PER_MS));
 }
 
 void WindowsTerminal::message_box(std::string_view caption, std::string_view text) {
     flush();
-    last_sleep_end_ns_ = 0;
+    pace_.break_off();
     MessageBoxW(GetConsoleWindow(), widen(text).c_str(), widen(caption).c_str(), MB_ICONERROR | MB_OK);
 }
 
@@ -125,7 +119,7 @@ void WindowsTerminal::message_box(std::string_view caption, std::string_view tex
 bool WindowsTerminal::read_line(std::string& line) {
     take_input(0);
     flush();
-    last_sleep_end_ns_ = 0;
+    pace_.break_off();
     console_.use_line_input();
     std::wstring typed;
     bool got = false;
@@ -174,7 +168,7 @@ void WindowsTerminal::open_url(const std::string& url) { open_in_browser(widen(u
 
 void WindowsTerminal::download(const std::string& url, const std::string& path) {
     flush();
-    last_sleep_end_ns_ = 0;
+    pace_.break_off();
     download_with_curl(widen(url), widen(path));
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/key_decoder.h"
+#include "platform/sleep_pace.h"
 #include "platform/terminal.h"
 #include "platform/windows_console_frame.h"
 #include "platform/windows_console_state.h"
@@ -49,10 +50,7 @@ private:
     void* output_;
     ConsoleState console_;
     ConsoleFrameBuilder frame_;
-    // End of the last sleep, so that back-to-back sleeps keep their pace
-    // whatever the drawing between them costs (ns on the performance
-    // counter's clock); 0 after any other wait.
-    std::int64_t last_sleep_end_ns_ = 0;
+    SleepPace pace_;
 };
 
 // For --help and --keys; the same on every Windows console.
