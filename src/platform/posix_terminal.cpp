@@ -165,7 +165,7 @@ void PosixTerminal::open_url(const std::string& url) {
 void PosixTerminal::download(const std::string& url, const std::string& path) {
     flush();
     pace_.break_off();
-    run_into_file({"curl", "-s", "-m", "10", url}, path);
+    download_with_curl(url, path);
 }
 
 long long PosixTerminal::clock_seconds() { return static_cast<long long>(std::time(nullptr)); }
