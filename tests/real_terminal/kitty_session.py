@@ -232,6 +232,16 @@ class Session:
     def result(self):
         return json.loads(self.wait_file("result.json"))
 
+    def end_with_ctrl_c(self, where):
+        """Ctrl+C ends the game as closing the console would, status 130,
+        and leaves the terminal as it was."""
+        self.hold("ctrl", "c")
+        result = self.result()
+        if result["status"] != 130:
+            raise Failure("Ctrl+C %s ended the game with status %s, not 130" % (where, result["status"]))
+        check_restored(result)
+        return result
+
 
 def sign_in(session):
     """From the start to the main menu: the initial save code, no network."""

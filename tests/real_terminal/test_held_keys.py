@@ -9,7 +9,7 @@ usage: python3 test_held_keys.py PATH_TO_QBX
 import sys
 import time
 
-from kitty_session import Failure, check_restored, run_test, sign_in
+from kitty_session import Failure, run_test, sign_in
 
 SETTINGS = "控制台(第1页)"
 BOX_TEXT = "该功能暂未实现,敬请期待!"
@@ -38,11 +38,7 @@ def check(session_for):
 
         s.hold("b")
         s.wait_screen("请选择想要游玩的章节:")
-        s.hold("ctrl", "c")
-        result = s.result()
-        if result["status"] != 130:
-            raise Failure("the game ended with status %s after Ctrl+C, not 130" % result["status"])
-        check_restored(result)
+        s.end_with_ctrl_c("in the main menu")
 
 
 if __name__ == "__main__":

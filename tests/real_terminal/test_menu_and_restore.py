@@ -7,7 +7,7 @@ usage: python3 test_menu_and_restore.py PATH_TO_QBX
 
 import sys
 
-from kitty_session import Failure, check_restored, run_test, sign_in
+from kitty_session import Failure, run_test, sign_in
 
 
 def check(session_for):
@@ -20,21 +20,13 @@ def check(session_for):
         s.hold("0")
         s.wait_file("userdata.txt", b"Q0000")
 
-        s.hold("ctrl", "c")
-        result = s.result()
-        if result["status"] != 130:
-            raise Failure("the game ended with status %s after Ctrl+C, not 130" % result["status"])
-        check_restored(result)
+        s.end_with_ctrl_c("in the main menu")
         s.wait_screen("qbx wrapper: the game has ended", gone=("请选择想要游玩的章节",))
 
     with session_for() as s:
         s.wait_screen("请输入读档码")
         s.xdotool("type", "Q00")
-        s.hold("ctrl", "c")
-        result = s.result()
-        if result["status"] != 130:
-            raise Failure("Ctrl+C at a typed line ended the game with status %s, not 130" % result["status"])
-        check_restored(result)
+        s.end_with_ctrl_c("at a typed line")
 
 
 if __name__ == "__main__":

@@ -39,11 +39,7 @@ def stops_and_continues(session_for):
         s.wait_screen(MENU, "第一章节:矩阵探秘(冒险中)", gone=(WRAPPER_BANNER,))
         if "91" not in s.colour_of("第一章节:矩阵探秘(冒险中)"):
             raise Failure("the menu came back without its colours")
-        s.hold("ctrl", "c")  # the game's keys work again
-        result = s.result()
-        if result["status"] != 130:
-            raise Failure("after a stop Ctrl+C ended the game with status %s" % result["status"])
-        check_restored(result)
+        result = s.end_with_ctrl_c("after a stop")  # the game's keys work again
         if stopped != result["stty_before"]:
             raise Failure("while stopped, stty -a showed:\n%s\nnot\n%s" % (stopped, result["stty_before"]))
 
