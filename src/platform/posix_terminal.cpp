@@ -15,6 +15,7 @@
 namespace qbx::platform {
 namespace {
 
+constexpr std::int64_t NS_PER_MS = SleepPace::NS_PER_MS;
 constexpr std::int64_t FOREVER = INT64_MAX;
 
 // Ctrl+C ends the game as closing the console would.
@@ -74,7 +75,7 @@ void PosixTerminal::set_cursor_visible(bool visible) { output_.set_cursor_visibl
 
 bool PosixTerminal::key_held(int virtual_key) {
     take_input(0);
-    return input_.keys().held(virtual_key, monotonic_ns() / SleepPace::NS_PER_MS);
+    return input_.keys().held(virtual_key, monotonic_ns() / NS_PER_MS);
 }
 
 void PosixTerminal::wait_key() {
