@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/posix_fake_terminal.h"
-#include "platform/posix_input.h"
-#include "platform/posix_terminal.h"
+#include "platform/posix/fake_terminal.h"
+#include "platform/posix/input.h"
+#include "platform/posix/terminal.h"
 
 int main() {
     using namespace qbx::platform;

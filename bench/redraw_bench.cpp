@@ -8,8 +8,8 @@
 #include <string>
 #include <thread>
 
-#include "platform/posix_fake_terminal.h"
-#include "platform/posix_terminal.h"
+#include "platform/posix/fake_terminal.h"
+#include "platform/posix/terminal.h"
 
 namespace {
 

@@ -20,8 +20,8 @@
 #include "hub/main_menu.h"
 #include "platform/gbk.h"
 #include "platform/native_terminal.h"
-#include "platform/recording_terminal.h"
-#include "platform/virtual_terminal.h"
+#include "platform/replay/recording_terminal.h"
+#include "platform/replay/virtual_terminal.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 #pragma once
 
 #ifdef _WIN32
-#include "platform/windows_terminal.h"
+#include "platform/windows/terminal.h"
 #else
-#include "platform/posix_terminal.h"
+#include "platform/posix/terminal.h"
 #endif
 
 namespace qbx::platform {

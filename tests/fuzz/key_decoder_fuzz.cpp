@@ -1,7 +1,7 @@
 // libFuzzer target for the key decoder (not part of the normal build):
 //   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -Isrc \
 //     tests/fuzz/key_decoder_fuzz.cpp src/platform/key_decoder.cpp \
-//     src/platform/posix_key_state.cpp -o key_decoder_fuzz && ./key_decoder_fuzz
+//     src/platform/posix/key_state.cpp -o key_decoder_fuzz && ./key_decoder_fuzz
 //
 // Input: one byte of split points, then the terminal's bytes. Checks that
 // bytes arriving in pieces decode to what they decode to in one piece (the
@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/key_decoder.h"
-#include "platform/posix_key_state.h"
+#include "platform/posix/key_state.h"
 
 using namespace qbx::platform;
 

@@ -6,7 +6,7 @@
 
 #include <thread>
 
-#include "platform/posix_process.h"
+#include "platform/posix/process.h"
 #include "progress/progress.h"
 #include "progress/sign_in.h"
 #include "support/test_support.h"

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/virtual_terminal.h"
+#include "platform/replay/virtual_terminal.h"
 
 namespace qbx::test {
 

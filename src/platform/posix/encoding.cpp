@@ -1,0 +1,111 @@
+#include "platform/posix/encoding.h"
+
+#include <langinfo.h>
+#include <strings.h>
+
+#include <cerrno>
+#include <stdexcept>
+
+#include "platform/gbk.h"
+
+namespace qbx::platform {
+namespace {
+
+const iconv_t NO_ICONV = reinterpret_cast<iconv_t>(-1);
+
+bool same_name(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
+
+iconv_t open_iconv(const char* to, const char* from) {
+    iconv_t cd = iconv_open(to, from);
+    if (cd == NO_ICONV)
+        throw std::runtime_error(std::string("cannot convert text from ") + from + " to " + to +
+                                 " (iconv); set a UTF-8 or GBK locale");
+    return cd;
+}
+
+// Bytes one unconvertible character takes, so that it becomes one '?'.
+using UnitLength = std::size_t (*)(std::string_view rest);
+
+std::size_t gbk_unit(std::string_view rest) {
+    return is_gbk_lead(static_cast<unsigned char>(rest[0])) && rest.size() > 1 ? 2 : 1;
+}
+
+std::size_t utf8_unit(std::string_view rest) {
+    std::size_t n = 1;
+    while (n < rest.size() && (static_cast<unsigned char>(rest[n]) & 0xC0) == 0x80) ++n;
+    return n;
+}
+
+std::size_t byte_unit(std::string_view) { return 1; }
+
+std::string run_iconv(iconv_t cd, std::string_view in, UnitLength unit) {
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    std::string out;
+    char* src = const_cast<char*>(in.data());
+    std::size_t left = in.size();
+    char buffer[512];
+    while (left > 0) {
+        char* dst = buffer;
+        std::size_t room = sizeof buffer;
+        std::size_t rc = iconv(cd, &src, &left, &dst, &room);
+        out.append(buffer, dst - buffer);
+        if (rc == static_cast<std::size_t>(-1) && errno != E2BIG) {
+            std::size_t skip = unit(std::string_view(src, left));
+            out += '?';
+            src += skip;
+            left -= skip;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string terminal_codeset() {
+    std::string codeset = nl_langinfo(CODESET);
+    if (codeset.empty() || same_name(codeset, "ANSI_X3.4-1968") || same_name(codeset, "US-ASCII") ||
+        same_name(codeset, "ASCII"))
+        return "UTF-8";
+    return codeset;
+}
+
+TerminalEncoding::TerminalEncoding(const std::string& codeset)
+    : pass_through_(same_name(codeset, "GBK") || same_name(codeset, "GB18030") || same_name(codeset, "CP936")),
+      from_utf8_(same_name(codeset, "UTF-8") || same_name(codeset, "UTF8")),
+      to_terminal_(pass_through_ ? NO_ICONV : open_iconv(codeset.c_str(), "GBK")),
+      from_terminal_(pass_through_ ? NO_ICONV : open_iconv("GBK", codeset.c_str())) {}
+
+TerminalEncoding::~TerminalEncoding() {
+    if (to_terminal_ != NO_ICONV) iconv_close(to_terminal_);
+    if (from_terminal_ != NO_ICONV) iconv_close(from_terminal_);
+}
+
+std::string TerminalEncoding::stream(std::string_view gbk) { return encode(whole_glyphs(gbk, lead_)); }
+
+std::string TerminalEncoding::convert(std::string_view gbk) const {
+    unsigned char lead = 0;
+    return encode(whole_glyphs(gbk, lead));
+}
+
+std::string TerminalEncoding::encode(const std::string& whole) const {
+    return pass_through_ ? whole : run_iconv(to_terminal_, whole, gbk_unit);
+}
+
+std::string TerminalEncoding::to_gbk(std::string_view typed) const {
+    if (pass_through_) return std::string(typed);
+    return run_iconv(from_terminal_, typed, from_utf8_ ? utf8_unit : byte_unit);
+}
+
+int gbk_columns(std::string_view gbk) {
+    int columns = 0;
+    for (std::size_t i = 0; i < gbk.size(); ++i, ++columns) {
+        if (is_gbk_lead(static_cast<unsigned char>(gbk[i])) && i + 1 < gbk.size() &&
+            is_gbk_trail(static_cast<unsigned char>(gbk[i + 1]))) {
+            ++i;
+            ++columns;
+        }
+    }
+    return columns;
+}
+
+}  // namespace qbx::platform

@@ -1,0 +1,51 @@
+// Reads the terminal's input as it arrives, decodes it into key events and
+// keeps the held keys current.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/key_decoder.h"
+#include "platform/posix/key_state.h"
+
+namespace qbx::platform {
+
+// The status the game ends with when its terminal has gone (hung up or
+// closed), as a hang-up would end it.
+inline constexpr int TERMINAL_GONE_STATUS = 129;
+
+// CLOCK_MONOTONIC in nanoseconds.
+std::int64_t monotonic_ns();
+
+class InputReader {
+public:
+    InputReader(int fd, KeyMode mode) : fd_(fd), mode_(mode) {}
+
+    void set_mode(KeyMode mode) { mode_ = mode; }
+
+    // Waits until input arrives, a signal interrupts, or the deadline
+    // (monotonic_ns) passes, and takes in what has arrived. Returns the
+    // events taken in. Throws GameExit when the terminal has gone.
+    std::vector<KeyEvent> wait(std::int64_t deadline_ns);
+    // Takes in what has already arrived, without waiting.
+    std::vector<KeyEvent> poll() { return wait(0); }
+
+    // Forgets a part of an escape sequence (its rest goes to a typed line).
+    void drop_partial() { unread_.clear(); }
+
+    const KeyState& keys() const { return keys_; }
+    void release_all_keys() { keys_.release_all(); }
+
+private:
+    void read_available(std::vector<KeyEvent>& events);
+    void decode(std::vector<KeyEvent>& events);
+
+    int fd_;
+    KeyMode mode_;
+    KeyState keys_;
+    std::string unread_;  // the start of an escape sequence
+    std::int64_t last_byte_ns_ = 0;
+};
+
+}  // namespace qbx::platform

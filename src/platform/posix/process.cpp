@@ -1,0 +1,90 @@
+#include "platform/posix/process.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+extern char** environ;
+
+namespace qbx::platform {
+namespace {
+
+std::vector<char*> c_argv(const std::vector<std::string>& argv) {
+    std::vector<char*> out;
+    for (const auto& a : argv) out.push_back(const_cast<char*>(a.c_str()));
+    out.push_back(nullptr);
+    return out;
+}
+
+// Spawns argv with stdin from /dev/null, stdout to out_fd and stderr to
+// /dev/null. Returns the child's pid or -1.
+pid_t spawn(const std::vector<std::string>& argv, int out_fd, bool new_session) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    if (out_fd >= 0)
+        posix_spawn_file_actions_adddup2(&actions, out_fd, 1);
+    else
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    // A browser outlives the game and must not get the terminal's signals.
+    if (new_session) posix_spawnattr_setpgroup(&attr, 0);
+    posix_spawnattr_setflags(&attr, new_session ? POSIX_SPAWN_SETPGROUP : 0);
+
+    pid_t pid = -1;
+    auto args = c_argv(argv);
+    int rc = posix_spawnp(&pid, args[0], &actions, &attr, args.data(), environ);
+    posix_spawnattr_destroy(&attr);
+    posix_spawn_file_actions_destroy(&actions);
+    return rc == 0 ? pid : -1;
+}
+
+int wait_for(pid_t pid) {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) return -1;
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    return -1;
+}
+
+}  // namespace
+
+bool start_detached(const std::vector<std::string>& argv) {
+    if (argv.empty()) return false;
+    // Double fork so the browser launcher is never left as a zombie.
+    pid_t middle = fork();
+    if (middle < 0) return false;
+    if (middle == 0) {
+        pid_t pid = spawn(argv, -1, true);
+        _exit(pid > 0 ? 0 : 127);
+    }
+    return wait_for(middle) == 0;
+}
+
+int run_into_file(const std::vector<std::string>& argv, const std::string& path) {
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0 || argv.empty()) {
+        if (fd >= 0) close(fd);
+        return -1;
+    }
+    pid_t pid = spawn(argv, fd, false);
+    close(fd);
+    return pid > 0 ? wait_for(pid) : -1;
+}
+
+void download_with_curl(const std::string& url, const std::string& path) {
+    if (run_into_file({"curl", "-s", "-m", "10", url}, path) != 0) {
+        // Whatever a failed transfer wrote is not a version file.
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        if (file) std::fclose(file);
+    }
+}
+
+}  // namespace qbx::platform

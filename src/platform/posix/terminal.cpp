@@ -1,0 +1,198 @@
+#include "platform/posix/terminal.h"
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+
+#include "platform/posix/key_probe.h"
+#include "platform/posix/message_box.h"
+#include "platform/posix/process.h"
+
+namespace qbx::platform {
+namespace {
+
+constexpr std::int64_t NS_PER_MS = SleepPace::NS_PER_MS;
+constexpr std::int64_t FOREVER = INT64_MAX;
+
+// Ctrl+C ends the game as closing the console would.
+constexpr int INTERRUPTED_STATUS = 130;
+
+ScreenSize screen_size(int fd) {
+    winsize ws{};
+    if (ioctl(fd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) return {ws.ws_row, ws.ws_col};
+    return {};
+}
+
+bool closes_message_box(const KeyEvent& e) {
+    return is_keystroke(e) && (e.vk == VK_RETURN || e.vk == VK_SPACE || e.vk == VK_ESCAPE);
+}
+
+}  // namespace
+
+PosixTerminal::PosixTerminal() : PosixTerminal(STDIN_FILENO, STDOUT_FILENO) {}
+
+PosixTerminal::PosixTerminal(int in_fd, int out_fd)
+    : in_fd_(in_fd),
+      out_fd_(out_fd),
+      encoding_(terminal_codeset()),
+      modes_(in_fd, out_fd),
+      input_(in_fd, KeyMode::fallback),
+      mode_(probe_keyboard(out_fd, input_)),
+      output_(encoding_) {
+    input_.set_mode(mode_);
+    modes_.start_screen(mode_ == KeyMode::exact);
+}
+
+PosixTerminal::~PosixTerminal() { flush(); }
+
+void PosixTerminal::flush() {
+    std::string frame = output_.take_frame();
+    if (!frame.empty()) write_fully(out_fd_, frame);
+}
+
+std::vector<KeyEvent> PosixTerminal::take_input(std::int64_t deadline_ns) {
+    std::vector<KeyEvent> events = input_.wait(deadline_ns);
+    if (modes_.take_resumed()) resume();
+    if (input_.keys().interrupted()) throw GameExit{INTERRUPTED_STATUS, ""};
+    return events;
+}
+
+// Back from a stop: the terminal was someone else's meanwhile.
+void PosixTerminal::resume() {
+    input_.release_all_keys();
+    output_.repaint();
+    flush();
+}
+
+void PosixTerminal::write(std::string_view gbk) { output_.write(gbk); }
+void PosixTerminal::set_attribute(int attribute) { output_.set_attribute(attribute); }
+void PosixTerminal::clear_screen() { output_.clear_screen(); }
+void PosixTerminal::set_cursor_visible(bool visible) { output_.set_cursor_visible(visible); }
+
+bool PosixTerminal::key_held(int virtual_key) {
+    take_input(0);
+    return input_.keys().held(virtual_key, monotonic_ns() / NS_PER_MS);
+}
+
+void PosixTerminal::wait_key() {
+    take_input(0);  // keys pressed before the screen is shown do not end the wait
+    flush();
+    pace_.break_off();
+    for (;;)
+        for (const KeyEvent& e : take_input(FOREVER))
+            if (is_keystroke(e)) return;
+}
+
+void PosixTerminal::sleep_ms(int ms) {
+    flush();
+    std::int64_t now = monotonic_ns();
+    std::int64_t deadline = pace_.deadline(now, ms);
+    do
+        take_input(deadline);
+    while (monotonic_ns() < deadline);
+}
+
+void PosixTerminal::message_box(std::string_view caption, std::string_view text) {
+    take_input(0);
+    BoxLayout box = layout_message_box(caption, text, screen_size(out_fd_));
+    output_.overlay(draw_message_box(caption, box, encoding_));
+    flush();
+    pace_.break_off();
+    for (bool closed = false; !closed;)
+        for (const KeyEvent& e : take_input(FOREVER)) closed = closed || closes_message_box(e);
+    output_.repaint();
+    flush();
+}
+
+// Line input starts fresh: whatever was typed before the prompt was shown
+// has been taken as key presses already and is not part of the line.
+bool PosixTerminal::read_line(std::string& line) {
+    take_input(0);
+    flush();
+    pace_.break_off();
+    modes_.begin_line_input();
+    std::string typed;
+    bool got = false;
+    try {
+        got = read_typed_line(typed);
+    } catch (...) {
+        modes_.end_line_input();
+        throw;
+    }
+    modes_.end_line_input();
+    input_.drop_partial();
+    input_.release_all_keys();
+    if (!got) return false;
+    output_.echoed(typed);
+    line = encoding_.to_gbk(typed);
+    return true;
+}
+
+// Reads up to the line end, which is not kept. False at end of input with
+// nothing typed.
+bool PosixTerminal::read_typed_line(std::string& typed) {
+    for (;;) {
+        char buffer[256];
+        ssize_t n = ::read(in_fd_, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) {
+            if (modes_.take_line_interrupt()) throw GameExit{INTERRUPTED_STATUS, ""};
+            if (modes_.take_resumed()) resume();
+            continue;
+        }
+        if (n < 0) throw GameExit{TERMINAL_GONE_STATUS, ""};
+        if (n == 0) return !typed.empty();
+        typed.append(buffer, static_cast<std::size_t>(n));
+        auto end = typed.find('\n');
+        if (end != std::string::npos) {
+            typed.erase(end);
+            if (!typed.empty() && typed.back() == '\r') typed.pop_back();
+            return true;
+        }
+    }
+}
+
+void PosixTerminal::open_url(const std::string& url) {
+#ifdef __APPLE__
+    start_detached({"open", url});
+#else
+    start_detached({"xdg-open", url});
+#endif
+}
+
+void PosixTerminal::download(const std::string& url, const std::string& path) {
+    flush();
+    pace_.break_off();
+    download_with_curl(url, path);
+}
+
+long long PosixTerminal::clock_seconds() { return static_cast<long long>(std::time(nullptr)); }
+
+KeyMode probe_key_mode() {
+    TtyModes modes(STDIN_FILENO, STDOUT_FILENO);
+    InputReader input(STDIN_FILENO, KeyMode::fallback);
+    return probe_keyboard(STDOUT_FILENO, input);
+}
+
+std::string describe_key_mode(KeyMode mode) {
+    if (mode == KeyMode::exact)
+        return "Exact held keys. This terminal reports every key press and release (kitty keyboard "
+               "protocol), so a key counts as held exactly while you hold it, chords like Ctrl+Z "
+               "included.";
+    return "Approximate held keys. This terminal only sends a key when it is pressed, so a key counts "
+           "as held for " +
+           std::to_string(KeyState::TAP_HOLD_MS) +
+           " ms after it arrives (holding it down keeps it held once it auto-repeats); chords like "
+           "Ctrl+Z work, but two keys held at once may not register. Terminals with the kitty "
+           "keyboard protocol (kitty, WezTerm, foot, Ghostty) give exact keys.";
+}
+
+void tell_after_exit(std::string_view gbk) {
+    std::string text = TerminalEncoding(terminal_codeset()).convert(gbk) + "\n";
+    std::fputs(text.c_str(), stderr);
+}
+
+}  // namespace qbx::platform

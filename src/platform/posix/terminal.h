@@ -1,0 +1,74 @@
+// The game on a POSIX terminal (Linux, BSD): raw mode on the alternate
+// screen, exact held keys through the kitty keyboard protocol where the
+// terminal has it and a short held window per key byte where not, GBK text
+// in the locale's encoding, and one synchronized write per frame.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+#include <string>
+#include <string_view>
+
+#include "platform/key_decoder.h"
+#include "platform/posix/encoding.h"
+#include "platform/posix/input.h"
+#include "platform/posix/screen_output.h"
+#include "platform/posix/tty_modes.h"
+#include "platform/sleep_pace.h"
+#include "platform/terminal.h"
+
+namespace qbx::platform {
+
+class PosixTerminal : public Terminal {
+public:
+    // Takes over standard input and output, which must be a terminal.
+    PosixTerminal();
+    // The same on other descriptors of one terminal (a pty in tests).
+    PosixTerminal(int in_fd, int out_fd);
+    ~PosixTerminal() override;
+
+    KeyMode key_mode() const { return mode_; }
+
+    void write(std::string_view gbk) override;
+    void set_attribute(int attribute) override;
+    void clear_screen() override;
+    void set_cursor_visible(bool visible) override;
+    bool key_held(int virtual_key) override;
+    void wait_key() override;
+    void sleep_ms(int ms) override;
+    void message_box(std::string_view caption, std::string_view text) override;
+    bool read_line(std::string& line) override;
+    void open_url(const std::string& url) override;
+    void download(const std::string& url, const std::string& path) override;
+    long long clock_seconds() override;
+
+private:
+    void flush();
+    // Waits for input until the deadline and returns what came; handles
+    // Ctrl+C and a continue after a stop on the way.
+    std::vector<KeyEvent> take_input(std::int64_t deadline_ns);
+    void resume();
+    bool read_typed_line(std::string& typed);
+
+    int in_fd_;
+    int out_fd_;
+    TerminalEncoding encoding_;
+    TtyModes modes_;
+    InputReader input_;
+    KeyMode mode_;
+    ScreenOutput output_;
+    SleepPace pace_;
+};
+
+// For --help and --keys: the same probe the game makes at start, with the
+// terminal restored afterwards.
+KeyMode probe_key_mode();
+
+// A sentence or two for the player about what the mode means.
+std::string describe_key_mode(KeyMode mode);
+
+// Repeats a GBK message on the main screen after the game's own screen is
+// gone, so the player sees why the game ended.
+void tell_after_exit(std::string_view gbk);
+
+}  // namespace qbx::platform

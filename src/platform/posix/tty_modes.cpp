@@ -1,0 +1,270 @@
+#include "platform/posix/tty_modes.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "platform/key_decoder.h"
+#include "platform/posix/input.h"
+
+namespace qbx::platform {
+namespace {
+
+constexpr std::string_view SCREEN_ON = "\x1b[?1049h\x1b[0m\x1b[H\x1b[2J";
+constexpr std::string_view SCREEN_OFF = "\x1b[?2026l\x1b[0m\x1b[?25h\x1b[?1049l";
+// Flags 1|2|8: disambiguate, report event types, report all keys as codes.
+// Pushed after entering the alternate screen and popped before leaving it:
+// the terminal keeps one stack of flags per screen.
+constexpr std::string_view KEYS_ON = "\x1b[>11u\x1b[?1004h";
+constexpr std::string_view KEYS_OFF = "\x1b[<u\x1b[?1004l";
+
+// Everything the signal handlers touch: set up before they are installed,
+// changed only with the signals blocked.
+int g_in_fd = -1;
+int g_out_fd = -1;
+termios g_original;
+termios g_raw;
+termios g_line;
+volatile sig_atomic_t g_active = 0;
+volatile sig_atomic_t g_screen = 0;      // the game's screen is up
+volatile sig_atomic_t g_kitty_keys = 0;  // key reporting is wanted
+volatile sig_atomic_t g_in_line = 0;     // a typed line is being read
+volatile sig_atomic_t g_line_interrupt = 0;
+volatile sig_atomic_t g_resumed = 0;
+
+constexpr int ENDING_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr int JOB_SIGNALS[] = {SIGTSTP, SIGCONT};
+struct sigaction g_previous[NSIG];
+bool g_installed[NSIG];
+
+void put(std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t n = write(g_out_fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+void set_termios(const termios& t, int when) {
+    while (tcsetattr(g_in_fd, when, &t) < 0 && errno == EINTR) {
+    }
+}
+
+// Async-signal-safe: only write and tcsetattr.
+void put_back(int when = TCSANOW) {
+    if (g_kitty_keys && !g_in_line) put(KEYS_OFF);
+    if (g_screen) put(SCREEN_OFF);
+    set_termios(g_original, when);
+}
+
+// Key reports the terminal sent before it took in the pop of its flags
+// (the release of the keys that ended the game, say) would reach the shell
+// as text. Asks for the device attributes once more and drops everything
+// up to the answer.
+void drop_key_reports_in_flight() {
+    constexpr std::int64_t WAIT_NS = 100'000'000;
+    put("\x1b[c");
+    std::string unread;
+    const std::int64_t deadline = monotonic_ns() + WAIT_NS;
+    for (std::int64_t now = monotonic_ns(); now < deadline; now = monotonic_ns()) {
+        pollfd p{g_in_fd, POLLIN, 0};
+        int ready = poll(&p, 1, static_cast<int>((deadline - now) / 1'000'000) + 1);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0 || !(p.revents & POLLIN)) return;
+        char buffer[512];
+        ssize_t n = read(g_in_fd, buffer, sizeof buffer);
+        if (n <= 0) return;
+        unread.append(buffer, static_cast<std::size_t>(n));
+        DecodedKeys decoded = decode_keys(unread, KeyMode::exact, 0);
+        for (const KeyEvent& e : decoded.events)
+            if (e.kind == KeyEvent::attributes_reply) return;
+        unread.erase(0, decoded.consumed);
+    }
+}
+
+void take_up_again() {
+    set_termios(g_in_line ? g_line : g_raw, TCSANOW);
+    if (g_screen) put(SCREEN_ON);
+    if (g_kitty_keys && !g_in_line) put(KEYS_ON);
+}
+
+void on_ending_signal(int sig) {
+    int saved_errno = errno;
+    if (sig == SIGINT && g_in_line) {  // Ctrl+C at a typed line: the reader ends the game
+        g_line_interrupt = 1;
+        errno = saved_errno;
+        return;
+    }
+    put_back();
+    // Whatever was there before (the default, a sanitizer's report) runs
+    // once this handler returns and the signal is unblocked.
+    sigaction(sig, &g_previous[sig], nullptr);
+    raise(sig);
+    errno = saved_errno;
+}
+
+void on_stop(int) {
+    int saved_errno = errno;
+    put_back();
+    kill(getpid(), SIGSTOP);
+    errno = saved_errno;
+}
+
+void on_continue(int) {
+    int saved_errno = errno;
+    take_up_again();
+    g_resumed = 1;
+    errno = saved_errno;
+}
+
+sigset_t our_signals() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int sig : ENDING_SIGNALS) sigaddset(&set, sig);
+    for (int sig : JOB_SIGNALS) sigaddset(&set, sig);
+    return set;
+}
+
+// Keeps our handlers from running while the state they read changes.
+class SignalsBlocked {
+public:
+    SignalsBlocked() {
+        sigset_t set = our_signals();
+        sigprocmask(SIG_BLOCK, &set, &previous_);
+    }
+    ~SignalsBlocked() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+
+private:
+    sigset_t previous_;
+};
+
+void install(int sig, void (*handler)(int)) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    action.sa_mask = our_signals();
+    action.sa_flags = 0;  // no SA_RESTART: a blocking read must see Ctrl+C at a line
+    sigaction(sig, nullptr, &g_previous[sig]);
+    // A signal the caller ignores (nohup, a shell without job control) stays ignored.
+    if (g_previous[sig].sa_handler == SIG_IGN) return;
+    sigaction(sig, &action, nullptr);
+    g_installed[sig] = true;
+}
+
+termios raw_from(termios t) {
+    t.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
+    t.c_oflag &= ~OPOST;
+    t.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    t.c_cflag &= ~(CSIZE | PARENB);
+    t.c_cflag |= CS8;
+    t.c_cc[VMIN] = 1;
+    t.c_cc[VTIME] = 0;
+    return t;
+}
+
+// A console's line input: editing and echo, Ctrl+C ends the game; no job
+// control (Ctrl+Z and Ctrl+\ are plain characters, as in a console).
+termios line_from(termios t) {
+    t.c_iflag |= ICRNL;
+    t.c_iflag &= ~(IXON | INLCR | IGNCR);
+    t.c_oflag |= OPOST | ONLCR;
+    t.c_lflag |= ICANON | ECHO | ECHOE | ECHOK | ISIG | IEXTEN;
+    t.c_cc[VQUIT] = _POSIX_VDISABLE;
+    t.c_cc[VSUSP] = _POSIX_VDISABLE;
+#ifdef VDSUSP
+    t.c_cc[VDSUSP] = _POSIX_VDISABLE;
+#endif
+    return t;
+}
+
+}  // namespace
+
+TtyModes::TtyModes(int in_fd, int out_fd) {
+    if (g_active) throw std::logic_error("the terminal is already taken over");
+    termios original;
+    if (tcgetattr(in_fd, &original) < 0)
+        throw std::runtime_error(std::string("cannot read the terminal's settings (tcgetattr: ") +
+                                 std::strerror(errno) + ")");
+    SignalsBlocked blocked;
+    g_in_fd = in_fd;
+    g_out_fd = out_fd;
+    g_original = original;
+    g_raw = raw_from(original);
+    g_line = line_from(original);
+    g_screen = 0;
+    g_kitty_keys = 0;
+    g_in_line = 0;
+    g_line_interrupt = 0;
+    g_resumed = 0;
+    if (tcsetattr(in_fd, TCSANOW, &g_raw) < 0)
+        throw std::runtime_error(std::string("cannot switch the terminal to raw input (tcsetattr: ") +
+                                 std::strerror(errno) + ")");
+    g_active = 1;
+    for (int sig : ENDING_SIGNALS) install(sig, on_ending_signal);
+    install(SIGTSTP, on_stop);
+    install(SIGCONT, on_continue);
+}
+
+TtyModes::~TtyModes() {
+    SignalsBlocked blocked;
+    if (g_kitty_keys && !g_in_line) {
+        put(KEYS_OFF);
+        g_kitty_keys = 0;
+        drop_key_reports_in_flight();
+    }
+    put_back(TCSAFLUSH);
+    for (int sig = 1; sig < NSIG; ++sig) {
+        if (g_installed[sig]) sigaction(sig, &g_previous[sig], nullptr);
+        g_installed[sig] = false;
+    }
+    g_screen = 0;
+    g_kitty_keys = 0;
+    g_in_line = 0;
+    g_active = 0;
+}
+
+void TtyModes::start_screen(bool kitty_keys) {
+    SignalsBlocked blocked;
+    g_screen = 1;
+    g_kitty_keys = kitty_keys;
+    put(SCREEN_ON);
+    if (kitty_keys) put(KEYS_ON);
+}
+
+void TtyModes::begin_line_input() {
+    SignalsBlocked blocked;
+    g_in_line = 1;
+    // Drops what arrived in raw mode and was not read: escape codes meant
+    // for the key reader must not end up in the line. Key reporting stops
+    // after that, so what the terminal sends from then on is the line.
+    set_termios(g_line, TCSAFLUSH);
+    if (g_kitty_keys) put(KEYS_OFF);
+}
+
+void TtyModes::end_line_input() {
+    SignalsBlocked blocked;
+    g_in_line = 0;
+    set_termios(g_raw, TCSANOW);
+    if (g_kitty_keys) put(KEYS_ON);
+}
+
+bool TtyModes::take_line_interrupt() {
+    bool was = g_line_interrupt;
+    g_line_interrupt = 0;
+    return was;
+}
+
+bool TtyModes::take_resumed() {
+    bool was = g_resumed;
+    g_resumed = 0;
+    return was;
+}
+
+}  // namespace qbx::platform

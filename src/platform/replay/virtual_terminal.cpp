@@ -1,0 +1,195 @@
+#include "platform/replay/virtual_terminal.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include "platform/gbk.h"
+
+namespace qbx::platform {
+
+VirtualTerminal::VirtualTerminal(const std::string& script, std::ostream* replay, bool colors)
+    : events_(parse_session(script)), replay_(replay), colors_(colors) {
+    take_directives();
+}
+
+// ---- screen -------------------------------------------------------------
+
+void VirtualTerminal::write(std::string_view gbk) {
+    for (char ch : gbk) {
+        if (ch == '\n')
+            lines_.emplace_back();
+        else
+            lines_.back().push_back({static_cast<unsigned char>(ch), attribute_});
+    }
+    if (!gbk.empty()) changed_ = true;
+}
+
+void VirtualTerminal::set_attribute(int attribute) { attribute_ = attribute & 0xFF; }
+
+void VirtualTerminal::clear_screen() {
+    if (changed_) dump("clear");
+    lines_.assign(1, {});
+    changed_ = false;
+}
+
+std::string VirtualTerminal::render_line(const std::vector<Cell>& line, bool colors) const {
+    struct Glyph {
+        std::string bytes;
+        int attribute;
+    };
+    std::vector<Glyph> glyphs;
+    for (size_t i = 0; i < line.size(); ++i) {
+        Glyph g{std::string(1, static_cast<char>(line[i].byte)), line[i].attribute};
+        if (is_gbk_lead(line[i].byte) && i + 1 < line.size()) g.bytes += static_cast<char>(line[++i].byte);
+        glyphs.push_back(g);
+    }
+    while (!glyphs.empty() && glyphs.back().bytes == " ") glyphs.pop_back();
+
+    std::string out;
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+        bool mark = i == 0 ? glyphs[i].attribute != 7 : glyphs[i].attribute != glyphs[i - 1].attribute;
+        if (colors && mark) out += "{" + std::to_string(glyphs[i].attribute) + "}";
+        out += glyphs[i].bytes;
+    }
+    return out;
+}
+
+std::string VirtualTerminal::render(bool colors) const {
+    size_t count = lines_.size();
+    if (lines_.back().empty()) --count;  // the line the cursor waits on
+    std::string out;
+    for (size_t i = 0; i < count; ++i) out += render_line(lines_[i], colors) + "\n";
+    return out;
+}
+
+void VirtualTerminal::emit(const std::string& gbk) {
+    transcript_ += gbk;
+    if (replay_) *replay_ << gbk_to_utf8(gbk) << std::flush;
+}
+
+void VirtualTerminal::dump(const char* reason) {
+    emit("--- " + std::to_string(++dumps_) + " " + reason + " " + std::to_string(now_ms_) + "ms\n" +
+         render(colors_));
+    changed_ = false;
+}
+
+void VirtualTerminal::event(const std::string& gbk) { emit("! " + gbk + "\n"); }
+
+// ---- script -------------------------------------------------------------
+
+void VirtualTerminal::take_directives() {
+    while (!events_.empty() && events_.front().is_directive()) {
+        const SessionEvent& e = events_.front();
+        if (e.kind == SessionEvent::download)
+            download_text_ = e.text;
+        else
+            clock_base_ = e.seconds;
+        events_.pop_front();
+    }
+}
+
+void VirtualTerminal::consume() {
+    events_.pop_front();
+    take_directives();
+}
+
+void VirtualTerminal::skip_timed() {
+    timed_active_ = false;
+    while (!events_.empty() && events_.front().is_timed()) consume();
+}
+
+// Timed lines cover (start, start + ms]; one ends where the next begins.
+void VirtualTerminal::advance_timed() {
+    if (!timed_active_) return;
+    while (!events_.empty() && events_.front().is_timed() &&
+           now_ms_ > timed_start_ + events_.front().ms) {
+        timed_start_ += events_.front().ms;
+        consume();
+    }
+    if (events_.empty() || !events_.front().is_timed()) timed_active_ = false;
+}
+
+void VirtualTerminal::mismatch(const std::string& expected) const {
+    static const char* const names[] = {"key", "tap", "line", "eof", "hold", "idle", "download", "clock"};
+    const SessionEvent& e = events_.front();
+    throw ScriptMismatch("line " + std::to_string(e.line_no) + ": expected " + expected + ", found " +
+                         names[e.kind]);
+}
+
+// ---- input --------------------------------------------------------------
+
+bool VirtualTerminal::key_held(int virtual_key) {
+    advance_timed();
+    if (timed_active_) {
+        const SessionEvent& e = events_.front();
+        return e.kind == SessionEvent::hold &&
+               std::find(e.keys.begin(), e.keys.end(), virtual_key) != e.keys.end();
+    }
+    if (held_until_ >= 0 && now_ms_ >= held_until_) return false;
+    return std::find(held_.begin(), held_.end(), virtual_key) != held_.end();
+}
+
+void VirtualTerminal::wait_key() {
+    dump("pause");
+    skip_timed();
+    if (events_.empty()) throw ScriptEnd{};
+    const SessionEvent& e = events_.front();
+    if (e.kind != SessionEvent::key && e.kind != SessionEvent::tap) mismatch("key or tap");
+    held_ = e.kind == SessionEvent::key ? e.keys : std::vector<int>{};
+    held_until_ = e.ms >= 0 ? now_ms_ + e.ms : -1;
+    consume();
+}
+
+void VirtualTerminal::sleep_ms(int ms) {
+    if (!timed_active_ && !events_.empty() && events_.front().is_timed()) {
+        timed_active_ = true;
+        timed_start_ = now_ms_;
+        held_.clear();
+    }
+    if (ms > 0) now_ms_ += ms;
+}
+
+void VirtualTerminal::message_box(std::string_view caption, std::string_view text) {
+    event("box " + std::string(caption) + " | " + std::string(text));
+    dump("box");
+    skip_timed();
+    if (events_.empty()) throw ScriptEnd{};
+    const SessionEvent& e = events_.front();
+    bool closes = (e.kind == SessionEvent::key || e.kind == SessionEvent::tap) &&
+                  std::find(e.keys.begin(), e.keys.end(), 0x0D) != e.keys.end();
+    if (!closes) mismatch("key enter");
+    held_ = e.kind == SessionEvent::key ? e.keys : std::vector<int>{};
+    held_until_ = -1;
+    consume();
+}
+
+bool VirtualTerminal::read_line(std::string& line) {
+    dump("line");
+    skip_timed();
+    if (eof_) return false;
+    if (events_.empty()) throw ScriptEnd{};
+    const SessionEvent& e = events_.front();
+    held_.clear();
+    if (e.kind == SessionEvent::eof) {
+        eof_ = true;
+        consume();
+        return false;
+    }
+    if (e.kind != SessionEvent::line) mismatch("line or eof");
+    line = e.text;
+    write(line + "\n");  // the console echoes what is typed
+    consume();
+    return true;
+}
+
+// ---- outside programs ---------------------------------------------------
+
+void VirtualTerminal::open_url(const std::string& url) { event("open " + url); }
+
+void VirtualTerminal::download(const std::string& url, const std::string& path) {
+    event("download " + url);
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    if (!download_text_.empty()) file << download_text_ << '\n';
+}
+
+}  // namespace qbx::platform

@@ -1,0 +1,97 @@
+// The terminal of tests and replays: a virtual clock, the keys and lines of
+// a session script, and an in-memory screen that is dumped as text whenever
+// the game blocks. Nothing here sleeps for real.
+#pragma once
+
+#include <deque>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/replay/session_script.h"
+#include "platform/terminal.h"
+
+namespace qbx::platform {
+
+// The script ran out where the game waits for the player: the replay is over.
+struct ScriptEnd {};
+
+// The game waited for one kind of input and the script gave another.
+struct ScriptMismatch : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+class VirtualTerminal : public Terminal {
+public:
+    // `script` is a session (UTF-8). Dumps and events also go to `replay`
+    // (as UTF-8) when given; `colors` adds the attribute marks.
+    explicit VirtualTerminal(const std::string& script, std::ostream* replay = nullptr,
+                             bool colors = false);
+
+    void write(std::string_view gbk) override;
+    void set_attribute(int attribute) override;
+    void clear_screen() override;
+    void set_cursor_visible(bool visible) override { cursor_visible_ = visible; }
+    bool key_held(int virtual_key) override;
+    void wait_key() override;
+    void sleep_ms(int ms) override;
+    void message_box(std::string_view caption, std::string_view text) override;
+    bool read_line(std::string& line) override;
+    void open_url(const std::string& url) override;
+    void download(const std::string& url, const std::string& path) override;
+    long long clock_seconds() override { return clock_base_ + now_ms_ / 1000; }
+
+    // A platform event line ("! exit 1"), GBK.
+    void event(const std::string& gbk);
+    // The final dump.
+    void finish() { dump("end"); }
+
+    // What tests look at (GBK): the screen since the last clear, the same
+    // with attribute marks, everything dumped so far, the game time.
+    std::string screen() const { return render(false); }
+    std::string screen_colors() const { return render(true); }
+    const std::string& transcript() const { return transcript_; }
+    long long now_ms() const { return now_ms_; }
+    bool cursor_visible() const { return cursor_visible_; }
+    int attribute() const { return attribute_; }
+    bool script_done() const { return events_.empty(); }
+
+private:
+    struct Cell {
+        unsigned char byte;
+        int attribute;
+    };
+
+    void dump(const char* reason);
+    void emit(const std::string& gbk);
+    std::string render(bool colors) const;
+    std::string render_line(const std::vector<Cell>& line, bool colors) const;
+
+    void take_directives();
+    void consume();
+    void skip_timed();
+    void advance_timed();
+    [[noreturn]] void mismatch(const std::string& expected) const;
+
+    std::deque<SessionEvent> events_;
+    std::ostream* replay_;
+    bool colors_;
+
+    std::vector<std::vector<Cell>> lines_{1};
+    int attribute_ = 7;
+    bool changed_ = false;
+    bool cursor_visible_ = true;
+    int dumps_ = 0;
+    std::string transcript_;
+
+    long long now_ms_ = 0;
+    long long clock_base_ = 0;
+    std::vector<int> held_;
+    long long held_until_ = -1;  // -1: until the next event takes effect
+    bool timed_active_ = false;
+    long long timed_start_ = 0;
+    bool eof_ = false;
+    std::string download_text_;
+};
+
+}  // namespace qbx::platform

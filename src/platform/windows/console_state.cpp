@@ -1,0 +1,81 @@
+#include "platform/windows/console_state.h"
+
+#include <windows.h>
+
+#include <stdexcept>
+
+namespace qbx::platform {
+namespace {
+
+// The one console the game runs on, for the control handler (which runs
+// on a thread of its own).
+std::atomic<ConsoleState*> active{nullptr};
+
+// Kept from the player's mode whatever the game does: text selection with
+// the mouse and the insert/overwrite choice of line editing.
+constexpr DWORD KEPT_INPUT_FLAGS = ENABLE_QUICK_EDIT_MODE | ENABLE_INSERT_MODE;
+
+BOOL WINAPI on_control(DWORD event) {
+    ConsoleState* state = active.load();
+    if (!state) return FALSE;
+    switch (event) {
+        case CTRL_C_EVENT:
+        case CTRL_BREAK_EVENT:
+            SetEvent(state->interrupt_event());
+            return TRUE;  // the blocked call ends the game, cleaning up on the way
+        default:
+            // Closing the window, logging off, shutting down: Windows ends the
+            // process once this returns.
+            state->restore();
+            return FALSE;
+    }
+}
+
+}  // namespace
+
+ConsoleState::ConsoleState(void* input, void* output) : input_(input), output_(output) {
+    DWORD mode = 0;
+    DWORD output_mode = 0;
+    CONSOLE_CURSOR_INFO cursor{};
+    if (!GetConsoleMode(input_, &mode) || !GetConsoleMode(output_, &output_mode) ||
+        !GetConsoleCursorInfo(output_, &cursor))
+        throw std::runtime_error("standard input and output must be a console");
+    original_mode_ = mode;
+    original_cursor_size_ = cursor.dwSize;
+    original_cursor_visible_ = cursor.bVisible;
+    interrupt_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (!interrupt_) throw std::runtime_error("cannot create an event");
+    active = this;
+    SetConsoleCtrlHandler(on_control, TRUE);
+    use_key_input();
+}
+
+ConsoleState::~ConsoleState() {
+    restore();
+    SetConsoleCtrlHandler(on_control, FALSE);
+    active = nullptr;
+    CloseHandle(interrupt_);
+}
+
+void ConsoleState::use_key_input() {
+    SetConsoleMode(input_, (original_mode_ & KEPT_INPUT_FLAGS) | ENABLE_EXTENDED_FLAGS);
+}
+
+void ConsoleState::use_line_input() {
+    SetConsoleMode(input_, (original_mode_ & KEPT_INPUT_FLAGS) | ENABLE_EXTENDED_FLAGS | ENABLE_PROCESSED_INPUT |
+                               ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT);
+}
+
+bool ConsoleState::interrupted(unsigned long timeout_ms) const {
+    return WaitForSingleObject(interrupt_, timeout_ms) == WAIT_OBJECT_0;
+}
+
+void ConsoleState::restore() {
+    if (restored_.exchange(true)) return;
+    SetConsoleMode(input_, original_mode_);
+    CONSOLE_CURSOR_INFO cursor{original_cursor_size_, original_cursor_visible_};
+    SetConsoleCursorInfo(output_, &cursor);
+    SetConsoleTextAttribute(output_, 7);
+}
+
+}  // namespace qbx::platform

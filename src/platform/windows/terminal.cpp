@@ -1,0 +1,194 @@
+#include "platform/windows/terminal.h"
+
+#include <windows.h>
+#include <timeapi.h>
+
+#include <cstdio>
+#include <ctime>
+
+#include "platform/windows/console_output.h"
+#include "platform/windows/key_event.h"
+#include "platform/windows/process.h"
+#include "platform/windows/wide.h"
+
+namespace qbx::platform {
+namespace {
+
+// Ctrl+C ends the game as closing the console would; a console that cannot
+// be read any more ends it too.
+constexpr int INTERRUPTED_STATUS = 130;
+constexpr int CONSOLE_GONE_STATUS = 129;
+
+
+// Ctrl+C ends a line read at once, but its signal reaches the control
+// handler on another thread a moment later.
+constexpr DWORD INTERRUPT_GRACE_MS = 500;
+
+std::int64_t monotonic_ns() {
+    static const std::int64_t frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return static_cast<std::int64_t>(f.QuadPart);
+    }();
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    // Whole seconds and the rest apart, so that the product cannot overflow.
+    std::int64_t ticks = now.QuadPart;
+    return ticks / frequency * 1'000'000'000 + ticks % frequency * 1'000'000'000 / frequency;
+}
+
+ConsoleKey classify(const KEY_EVENT_RECORD& key) {
+    return classify_key_event({key.bKeyDown != FALSE, key.wVirtualKeyCode,
+                               static_cast<char16_t>(key.uChar.UnicodeChar), key.dwControlKeyState});
+}
+
+}  // namespace
+
+WindowsTerminal::WindowsTerminal()
+    : input_(GetStdHandle(STD_INPUT_HANDLE)),
+      output_(GetStdHandle(STD_OUTPUT_HANDLE)),
+      console_(input_, output_) {
+    // Sleeps and waits to the millisecond instead of the default 15.6 ms tick.
+    timeBeginPeriod(1);
+}
+
+WindowsTerminal::~WindowsTerminal() {
+    flush();
+    timeEndPeriod(1);
+}
+
+void WindowsTerminal::flush() { draw_frame(output_, frame_.take()); }
+
+bool WindowsTerminal::take_input(unsigned long timeout_ms) {
+    HANDLE waits[] = {console_.interrupt_event(), input_};
+    DWORD woke = WaitForMultipleObjects(2, waits, FALSE, timeout_ms);
+    if (woke == WAIT_OBJECT_0) throw GameExit{INTERRUPTED_STATUS, ""};
+    if (woke == WAIT_TIMEOUT) return false;
+    if (woke != WAIT_OBJECT_0 + 1) throw GameExit{CONSOLE_GONE_STATUS, ""};
+
+    bool pressed = false;
+    DWORD pending = 0;
+    while (GetNumberOfConsoleInputEvents(input_, &pending) && pending > 0) {
+        INPUT_RECORD records[32];
+        DWORD count = 0;
+        if (!ReadConsoleInputW(input_, records, 32, &count)) throw GameExit{CONSOLE_GONE_STATUS, ""};
+        for (DWORD i = 0; i < count; ++i) {
+            if (records[i].EventType != KEY_EVENT) continue;
+            ConsoleKey key = classify(records[i].Event.KeyEvent);
+            if (key == ConsoleKey::interrupt) throw GameExit{INTERRUPTED_STATUS, ""};
+            pressed = pressed || key == ConsoleKey::keystroke;
+        }
+    }
+    return pressed;
+}
+
+void WindowsTerminal::write(std::string_view gbk) { frame_.write(gbk); }
+void WindowsTerminal::set_attribute(int attribute) { frame_.set_attribute(attribute); }
+void WindowsTerminal::clear_screen() { frame_.clear_screen(); }
+void WindowsTerminal::set_cursor_visible(bool visible) { frame_.set_cursor_visible(visible); }
+
+bool WindowsTerminal::key_held(int virtual_key) { return GetAsyncKeyState(virtual_key) & 0x8000; }
+
+// Input is dropped before the screen goes out, not after: a key pressed
+// once the player can see the screen always counts.
+void WindowsTerminal::wait_key() {
+    take_input(0);  // keys pressed before the wait began do not end it
+    flush();
+    pace_.break_off();
+    while (!take_input(INFINITE)) {
+    }
+}
+
+void WindowsTerminal::sleep_ms(int ms) {
+    flush();
+    std::int64_t now = monotonic_ns();
+    std::int64_t deadline = pace_.deadline(now, ms);
+    // Input that comes meanwhile is taken in, so that Ctrl+C ends the game.
+    for (; now < deadline; now = monotonic_ns())
+        take_input(static_cast<DWORD>((deadline - now + SleepPace::NS_PER_MS - 1) / SleepPace::NS_PER_MS));
+}
+
+void WindowsTerminal::message_box(std::string_view caption, std::string_view text) {
+    flush();
+    pace_.break_off();
+    MessageBoxW(GetConsoleWindow(), widen(text).c_str(), widen(caption).c_str(), MB_ICONERROR | MB_OK);
+}
+
+// Line input starts fresh: whatever was typed before the prompt was shown
+// has been taken as key presses already and is not part of the line.
+bool WindowsTerminal::read_line(std::string& line) {
+    take_input(0);
+    flush();
+    pace_.break_off();
+    console_.use_line_input();
+    std::wstring typed;
+    bool got = false;
+    try {
+        got = read_typed_line(typed);
+    } catch (...) {
+        console_.use_key_input();
+        throw;
+    }
+    console_.use_key_input();
+    if (got) line = narrow(typed);
+    return got;
+}
+
+// Reads up to the line end, which is not kept. Ctrl+Z ends the input as the
+// C runtime reads a console: what was typed before it on the line counts,
+// and a line that starts with it is the end of input.
+bool WindowsTerminal::read_typed_line(std::wstring& typed) {
+    for (;;) {
+        wchar_t buffer[256];
+        DWORD count = 0;
+        BOOL ok = ReadConsoleW(input_, buffer, 256, &count, nullptr);
+        if (!ok || count == 0) {
+            if (console_.interrupted(INTERRUPT_GRACE_MS)) throw GameExit{INTERRUPTED_STATUS, ""};
+            if (!ok) throw GameExit{CONSOLE_GONE_STATUS, ""};
+            return false;
+        }
+        // Where Ctrl+C does not cut the read short, the line typed after it
+        // still does not count.
+        if (console_.interrupted()) throw GameExit{INTERRUPTED_STATUS, ""};
+        typed.append(buffer, count);
+        auto end = typed.find(L'\n');
+        if (end != std::wstring::npos) {
+            typed.erase(end);
+            break;
+        }
+    }
+    if (!typed.empty() && typed.back() == L'\r') typed.pop_back();
+    auto stop = typed.find(L'\x1a');
+    if (stop == std::wstring::npos) return true;
+    typed.erase(stop);
+    return !typed.empty();
+}
+
+void WindowsTerminal::open_url(const std::string& url) { open_in_browser(widen(url)); }
+
+void WindowsTerminal::download(const std::string& url, const std::string& path) {
+    flush();
+    pace_.break_off();
+    download_with_curl(widen(url), widen(path));
+}
+
+long long WindowsTerminal::clock_seconds() { return static_cast<long long>(std::time(nullptr)); }
+
+KeyMode probe_key_mode() { return KeyMode::exact; }
+
+std::string describe_key_mode(KeyMode) {
+    return "Exact held keys. Windows itself tells the game which keys are held down, so a key counts as "
+           "held exactly while you hold it, chords like Ctrl+Z included.";
+}
+
+void tell_after_exit(std::string_view gbk) {
+    std::wstring text = widen(std::string(gbk) + "\n");
+    HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
+    DWORD mode = 0, written = 0;
+    if (GetConsoleMode(err, &mode))
+        WriteConsoleW(err, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    else  // redirected: UTF-8, as the replays write
+        std::fputs(narrow(text, UTF8_CODE_PAGE).c_str(), stderr);
+}
+
+}  // namespace qbx::platform

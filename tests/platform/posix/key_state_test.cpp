@@ -1,0 +1,89 @@
+#include "platform/posix/key_state.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/terminal.h"
+
+namespace qbx::platform {
+namespace {
+
+using K = KeyEvent;
+
+struct At {
+    K event;
+    std::int64_t ms;
+};
+
+K press(int code, int vk, bool ctrl = false) { return K{K::press, code, vk, vk == VK_CTRL, ctrl}; }
+K release(int code, int vk, bool ctrl = false) { return K{K::release, code, vk, vk == VK_CTRL, ctrl}; }
+K tap(int vk, bool ctrl = false) { return K{K::tap, vk, vk, false, ctrl}; }
+
+constexpr int LEFT_CTRL = 57442;
+constexpr int RIGHT_CTRL = 57448;
+constexpr std::int64_t HOLD = KeyState::TAP_HOLD_MS;
+
+TEST(KeyState, HeldKeysFollowTheEvents) {
+    struct Case {
+        const char* what;
+        std::vector<At> events;
+        int vk;
+        std::int64_t poll_ms;
+        bool held;
+    } cases[] = {
+        {"pressed", {{press('a', 'A'), 0}}, 'A', 5000, true},
+        {"pressed and let go before the poll", {{press('a', 'A'), 0}, {release('a', 'A'), 10}}, 'A', 11, false},
+        {"another key let go", {{press('a', 'A'), 0}, {release('b', 'B'), 10}}, 'A', 11, true},
+        {"one Ctrl of two let go",
+         {{press(LEFT_CTRL, VK_CTRL), 0}, {press(RIGHT_CTRL, VK_CTRL), 1}, {release(LEFT_CTRL, VK_CTRL), 2}},
+         VK_CTRL, 3, true},
+        {"both Ctrl let go",
+         {{press(LEFT_CTRL, VK_CTRL), 0}, {press(RIGHT_CTRL, VK_CTRL), 1}, {release(LEFT_CTRL, VK_CTRL), 2},
+          {release(RIGHT_CTRL, VK_CTRL), 3}},
+         VK_CTRL, 4, false},
+        // The Ctrl key's own press was missed (pressed before the game had focus).
+        {"Ctrl known from a letter's modifiers", {{press('z', 'Z', true), 0}}, VK_CTRL, 1, true},
+        {"... until a key comes without it", {{press('z', 'Z', true), 0}, {release('z', 'Z'), 1}}, VK_CTRL, 2, false},
+        {"... or Ctrl itself is let go",
+         {{press('z', 'Z', true), 0}, {release(LEFT_CTRL, VK_CTRL, true), 1}}, VK_CTRL, 2, false},
+        {"focus lost: releases elsewhere are never seen",
+         {{press('a', 'A'), 0}, {press(LEFT_CTRL, VK_CTRL), 0}, {K{K::focus_out}, 5}}, VK_CTRL, 6, false},
+        {"tap: held just after it came", {{tap('W'), 100}}, 'W', 100 + HOLD - 1, true},
+        {"tap: gone after the window", {{tap('W'), 100}}, 'W', 100 + HOLD, false},
+        {"tap: an auto-repeat keeps it", {{tap('W'), 100}, {tap('W'), 140}}, 'W', 100 + HOLD + 10, true},
+        {"tapped Ctrl+Z holds Ctrl", {{tap('Z', true), 100}}, VK_CTRL, 101, true},
+        {"tapped Ctrl+Z holds Z", {{tap('Z', true), 100}}, 'Z', 101, true},
+        {"a tap of no polled key holds nothing", {{tap(0), 100}}, 'A', 101, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KeyState keys;
+        for (const At& at : c.events) keys.apply(at.event, at.ms);
+        EXPECT_EQ(keys.held(c.vk, c.poll_ms), c.held);
+    }
+}
+
+TEST(KeyState, OnlyAPressOfCtrlCInterrupts) {
+    struct Case {
+        const char* what;
+        K event;
+        bool interrupts;
+    } cases[] = {
+        {"Ctrl+C pressed", press('c', 'C', true), true},
+        {"Ctrl+C auto-repeat", K{K::repeat, 'c', 'C', false, true}, true},
+        {"Ctrl+C byte", tap('C', true), true},
+        {"C released with Ctrl down", release('c', 'C', true), false},
+        {"C alone", press('c', 'C'), false},
+        {"Ctrl+Z", press('z', 'Z', true), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KeyState keys;
+        keys.apply(c.event, 0);
+        EXPECT_EQ(keys.interrupted(), c.interrupts);
+    }
+}
+
+}  // namespace
+}  // namespace qbx::platform

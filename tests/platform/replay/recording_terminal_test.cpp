@@ -1,0 +1,38 @@
+#include "platform/replay/recording_terminal.h"
+
+#include <sstream>
+
+#include "console/console.h"
+#include "console/input.h"
+#include "hub/main_menu.h"
+#include "progress/progress.h"
+#include "support/test_support.h"
+
+namespace qbx::test {
+namespace {
+
+class RecordingTest : public GameTest {};
+
+TEST_F(RecordingTest, ARecordedGameReplaysToTheSameScreens) {
+    // The player: a code and the answer on one line, news, the save key,
+    // the settings console with its message box, a key let go too early.
+    const std::string played =
+        "clock 77\nline Q0000 1\ndownload 5\nkey 0\nkey ctrl e\nkey 4\nkey enter\ntap 1\nkey enter\nkey b\n";
+    auto& original = script(played);
+    std::ostringstream session;
+    platform::RecordingTerminal recorder(original, session);
+    set_terminal(&recorder);
+    play([&] { main(recorder, recorder); });
+
+    platform::VirtualTerminal replayed(session.str());
+    set_terminal(&replayed);
+    reset_progress();
+    reset_input();
+    play([&] { main(replayed, replayed); });
+
+    EXPECT_GBK_EQ(replayed.transcript(), original.transcript());
+    EXPECT_TRUE(replayed.script_done());
+}
+
+}  // namespace
+}  // namespace qbx::test
