@@ -4,8 +4,10 @@
 
 #include <iconv.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qbx::platform {
 
@@ -32,14 +34,27 @@ public:
     // Typed text to GBK; what GBK cannot hold becomes '?'.
     std::string to_gbk(std::string_view typed) const;
 
+    // A two-byte glyph (lead << 8 | trail) as the terminal takes it, and the
+    // columns the terminal gives it: two in a GBK terminal; elsewhere what
+    // the character is (the middle dot takes one), one for a '?' that
+    // stands for a glyph the terminal's encoding cannot hold.
+    const std::string& glyph(std::uint16_t code) const;
+    int columns(std::uint16_t code) const;
+
 private:
+    struct Glyph {
+        std::string bytes;
+        int columns = 0;  // 0 until looked up
+    };
     std::string encode(const std::string& whole_glyphs) const;
+    const Glyph& look_up(std::uint16_t code) const;
 
     bool pass_through_;
     bool from_utf8_;
     iconv_t to_terminal_;
     iconv_t from_terminal_;
     unsigned char lead_ = 0;
+    mutable std::vector<Glyph> glyphs_;
 };
 
 // Screen columns of GBK text: a glyph takes two, any other byte one.
