@@ -156,18 +156,23 @@ void ScreenPainter::set_attribute(int attribute, std::string& out) {
 
 void ScreenPainter::move_to(int row, int column, std::string& out) {
     if (row == cursor_row_ && column == cursor_column_) return;
-    std::string best = "\x1b[" + std::to_string(row + 1) + (column > 0 ? ";" + std::to_string(column + 1) : "") + "H";
-    if (row == 0 && column == 0) best = "\x1b[H";
-    auto consider = [&best](std::string move) {
-        if (move.size() < best.size()) best = std::move(move);
-    };
-    if (row == cursor_row_) {
-        if (column == 0) consider("\r");
-        else if (cursor_column_ >= 0 && column > cursor_column_) consider(csi(column - cursor_column_, 'C'));
-        else consider(csi(column + 1, 'G'));
-    } else if (cursor_row_ >= 0 && row == cursor_row_ + 1) {
-        if (column == 0) consider("\r\n");
-        else if (column == cursor_column_) consider("\n");
+    std::string best = row == 0 && column == 0 ? "\x1b[H"
+                       : "\x1b[" + std::to_string(row + 1) + (column > 0 ? ";" + std::to_string(column + 1) : "") + "H";
+    if (cursor_row_ >= 0) {
+        // Along the cursor's row to the column, then up or down.
+        std::string along = column == 0 ? "\r" : csi(column + 1, 'G');
+        auto consider = [&along](std::string move) {
+            if (move.size() < along.size()) along = std::move(move);
+        };
+        if (cursor_column_ == column) along.clear();
+        if (cursor_column_ >= 0 && column > cursor_column_) consider(csi(column - cursor_column_, 'C'));
+        if (cursor_column_ >= 0 && column < cursor_column_) consider(std::string(cursor_column_ - column, '\b'));
+        // In raw output a line feed only moves down, and never scrolls here.
+        std::string down = row == cursor_row_ + 1 ? "\n"
+                           : row > cursor_row_   ? csi(row - cursor_row_, 'B')
+                           : row < cursor_row_   ? csi(cursor_row_ - row, 'A')
+                                                 : "";
+        if (down.size() + along.size() < best.size()) best = along + down;
     }
     out += best;
     cursor_row_ = row;
