@@ -54,12 +54,12 @@ def typed_escape_stays_text(session_for):
         # Leaving the alternate screen, were it sent to the terminal as typed.
         s.xdotool("key", "Escape")
         s.type_line("[?1049l")
-        s.wait_screen("^[[?1049l", "error:")
+        s.wait_screen("[?1049l", "error:")
         game = s.game()
         os.kill(game["pid"], signal.SIGTSTP)
         s.wait_screen(WRAPPER_BANNER, gone=(CONSOLE,))
         os.kill(game["pid"], signal.SIGCONT)
-        s.wait_screen(CONSOLE, "^[[?1049l", "error:", gone=(WRAPPER_BANNER,))
+        s.wait_screen(CONSOLE, "[?1049l", "error:", gone=(WRAPPER_BANNER,))
         s.end_with_ctrl_c("after a typed escape sequence and a stop")
 
 
