@@ -12,6 +12,7 @@
 #include "platform/key_decoder.h"
 #include "platform/posix/encoding.h"
 #include "platform/posix/input.h"
+#include "platform/posix/line_editor.h"
 #include "platform/posix/screen_output.h"
 #include "platform/posix/tty_modes.h"
 #include "platform/sleep_pace.h"
@@ -48,7 +49,7 @@ private:
     // Ctrl+C and a continue after a stop on the way.
     std::vector<KeyEvent> take_input(std::int64_t deadline_ns);
     void resume();
-    bool read_typed_line(std::string& typed);
+    void read_typed_line(LineEditor& editor);
 
     int in_fd_;
     int out_fd_;

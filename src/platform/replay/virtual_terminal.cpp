@@ -164,9 +164,9 @@ void VirtualTerminal::message_box(std::string_view caption, std::string_view tex
 }
 
 bool VirtualTerminal::read_line(std::string& line) {
+    if (eof_) return false;  // nothing more can be typed: no wait, no dump
     dump("line");
     skip_timed();
-    if (eof_) return false;
     if (events_.empty()) throw ScriptEnd{};
     const SessionEvent& e = events_.front();
     held_.clear();
