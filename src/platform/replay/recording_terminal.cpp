@@ -1,10 +1,15 @@
 #include "platform/replay/recording_terminal.h"
 
-#include <fstream>
-
+#include "platform/file_start.h"
 #include "platform/gbk.h"
 
 namespace qbx::platform {
+namespace {
+
+// The version file's first line as far as the game reads it.
+constexpr std::size_t RECORDED_LINE_LIMIT = 4096;
+
+}  // namespace
 
 RecordingTerminal::RecordingTerminal(Terminal& inner, std::ostream& session)
     : inner_(inner), session_(session) {
@@ -40,9 +45,8 @@ bool RecordingTerminal::read_line(std::string& line) {
 
 void RecordingTerminal::download(const std::string& url, const std::string& path) {
     inner_.download(url, path);
-    std::ifstream file(path, std::ios::binary);
-    std::string first;
-    std::getline(file, first);
+    std::string start = read_file_start(path, RECORDED_LINE_LIMIT);
+    std::string first = start.substr(0, start.find('\n'));
     if (!first.empty()) session_ << "download " << first << "\n" << std::flush;
 }
 

@@ -1,8 +1,8 @@
 #include "platform/replay/virtual_terminal.h"
 
 #include <algorithm>
-#include <fstream>
 
+#include "platform/file_replacement.h"
 #include "platform/gbk.h"
 
 namespace qbx::platform {
@@ -188,8 +188,7 @@ void VirtualTerminal::open_url(const std::string& url) { event("open " + url); }
 
 void VirtualTerminal::download(const std::string& url, const std::string& path) {
     event("download " + url);
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!download_text_.empty()) file << download_text_ << '\n';
+    replace_file(path, download_text_.empty() ? "" : download_text_ + "\n");
 }
 
 }  // namespace qbx::platform
