@@ -8,7 +8,10 @@
 namespace qbx::platform {
 
 VirtualTerminal::VirtualTerminal(const std::string& script, std::ostream* replay, bool colors)
-    : events_(parse_session(script)), replay_(replay), colors_(colors) {
+    : VirtualTerminal(parse_session(script), replay, colors) {}
+
+VirtualTerminal::VirtualTerminal(std::deque<SessionEvent> events, std::ostream* replay, bool colors)
+    : events_(std::move(events)), replay_(replay), colors_(colors) {
     take_directives();
 }
 

@@ -27,6 +27,8 @@ public:
     // (as UTF-8) when given; `colors` adds the attribute marks.
     explicit VirtualTerminal(const std::string& script, std::ostream* replay = nullptr,
                              bool colors = false);
+    // The same with a session already parsed.
+    VirtualTerminal(std::deque<SessionEvent> events, std::ostream* replay, bool colors);
 
     void write(std::string_view gbk) override;
     void set_attribute(int attribute) override;
