@@ -53,7 +53,6 @@ constexpr Position FLASHLIGHT_CELL{8, 1};
 constexpr Position KEY_BY_THE_START{1, 10};
 constexpr Position KEY_IN_THE_MONSTERS_COLUMN{5, 10};
 constexpr Position BELOW_THE_DOOR{2, 28};
-constexpr Position HARD_SHORTCUT{1, 12};
 // On normal, reaching this cell along row 8 walls off the row behind it.
 constexpr Position SEAL_SPOT{8, 3};
 constexpr Position SEALED{8, 2};
@@ -137,7 +136,6 @@ void pick_up(Maze& maze, State& level) {
         here = FLOOR;
         level.key = true;
         cell(maze, BELOW_THE_DOOR) = FLOOR;
-        if (hard_mode()) cell(maze, HARD_SHORTCUT) = FLOOR;
     }
 }
 
