@@ -91,7 +91,8 @@ std::string shown_at(const std::vector<std::string>& grid, Position at) {
 
 Position player_in(const std::vector<std::string>& grid) {
     for (int row = 0; row < static_cast<int>(grid.size()); ++row)
-        if (size_t me = grid[row].find("我"); me != std::string::npos) return {row, static_cast<int>(me) / 2};
+        for (int col = 0; col < 30; ++col)
+            if (shown_at(grid, {row, col}) == "我") return {row, col};
     return {-1, -1};
 }
 
@@ -195,9 +196,10 @@ TEST_F(Level7Test, TheHeaderFollowsTheAmmunitionAndTheBoss) {
     } cases[] = {
         {"on the yellow bullet", std::string(BESIDE_THE_YELLOW_BULLET) + ONTO_THE_YELLOW_BULLET,
          "{13}剩余弹药:-2147483646\n" + RULE_1 + EJECTOR, false},
-        {"the boss awake", std::string(BESIDE_THE_YELLOW_BULLET) + ONTO_THE_YELLOW_BULLET + INTO_THE_BAND,
+        {"the boss woken at (14, 21): six rows off, but in its column band",
+         std::string(BESIDE_THE_YELLOW_BULLET) + ONTO_THE_YELLOW_BULLET + INTO_THE_BAND,
          "{13}剩余弹药:-2147483646\n" + RULE_1 + EJECTOR + "{10}规则3:不要攻击boss!\n", true},
-        {"woken from the far end of its column band", std::string(BESIDE_THE_YELLOW_BULLET) + AROUND_THE_YELLOW_BULLET,
+        {"awake with no ammunition: rule 2 stays", std::string(BESIDE_THE_YELLOW_BULLET) + AROUND_THE_YELLOW_BULLET,
          "{13}剩余弹药:0\n" + RULE_1 + RULE_2 + "{10}规则3:不要攻击boss!\n", true},
     };
     for (const Case& c : cases) {
