@@ -5,7 +5,6 @@
 namespace qbx {
 
 void case5(platform::Terminal&) {}
-void case6(platform::Terminal&) {}
 void case7(platform::Terminal&) {}
 void case8(platform::Terminal&) {}
 
