@@ -4,7 +4,6 @@
 
 namespace qbx {
 
-void case5(platform::Terminal&) {}
 void case7(platform::Terminal&) {}
 void case8(platform::Terminal&) {}
 
