@@ -10,7 +10,7 @@
 #include "levels/difficulty.h"
 #include "levels/levels.h"
 #include "levels/maze.h"
-#include "levels/spike_monster.h"
+#include "levels/monster.h"
 #include "levels/spikes.h"
 #include "levels/story.h"
 #include "progress/progress.h"

@@ -3,7 +3,6 @@
 #include <initializer_list>
 
 #include "level_test_support.h"
-#include "levels/spike_monster.h"
 
 namespace qbx::test {
 namespace {
@@ -213,30 +212,6 @@ TEST_F(Level6Test, TheMonsterOnlyOnNormalAndHard) {
     plays(case6, walk(std::string(TO_THE_ELEVATOR) + "d"));
     EXPECT_GBK_LACKS(screen(), "怪");
     EXPECT_GBK_LACKS(screen(), "刺");
-}
-
-TEST(SpikeMonster, HopsTowardsThePlayerAndStaysInTheGrid) {
-    constexpr int GRID[15][15] = {};
-    Maze maze = make_maze(GRID, {}, {1, 9, 1, 14}, {1, 1});
-    struct Case {
-        const char* name;
-        Position monster;
-        Position player;
-        Position landed;
-    } cases[] = {
-        {"up and left", {6, 9}, {1, 1}, {4, 7}},
-        {"down and right", {6, 9}, {8, 12}, {8, 11}},
-        {"a tie goes down and right", {6, 9}, {6, 9}, {8, 11}},
-        {"past the last column it stays in its column", {4, 13}, {1, 13}, {2, 13}},
-        {"past the last row it stays in its row", {14, 3}, {14, 1}, {14, 1}},
-        {"before the first column", {4, 1}, {8, -1}, {6, 1}},
-        {"before the first row", {0, 5}, {-1, 9}, {0, 7}},
-        {"in the corner it stays put", {14, 13}, {14, 14}, {14, 13}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(hop(maze, c.monster, c.player), c.landed);
-    }
 }
 
 }  // namespace
