@@ -4,8 +4,6 @@
 
 namespace qbx {
 
-void case4(platform::Terminal&) {}
-void case6(platform::Terminal&) {}
 void case8(platform::Terminal&) {}
 
 }  // namespace qbx
