@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "hub/screens.h"
 #include "platform/file_start.h"
+#include "platform/paths.h"
 
 namespace qbx {
 namespace {
@@ -37,7 +38,7 @@ void show_page(Terminal& handle, std::string_view text) {
 }  // namespace
 
 std::string notice_in(int n) {
-    std::string path = n == 1 ? "./strings/notice1.qbx" : "./strings/notice2.qbx";
+    auto path = platform::find_data_file(n == 1 ? "strings/notice1.qbx" : "strings/notice2.qbx");
     return notice_text(platform::read_file_start(path, NOTICE_LIMIT));
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -10,7 +11,7 @@ namespace qbx::platform {
 
 // At most `limit` bytes from the start of the file at path; "" when it
 // cannot be read.
-inline std::string read_file_start(const std::string& path, std::size_t limit) {
+inline std::string read_file_start(const std::filesystem::path& path, std::size_t limit) {
     std::ifstream file(path, std::ios::binary);
     std::string bytes(limit, '\0');
     file.read(bytes.data(), static_cast<std::streamsize>(limit));
