@@ -74,7 +74,8 @@ int run_into_file(const std::vector<std::string>& argv, const std::string& path)
     if (!output.ok() || argv.empty()) return -1;
     pid_t pid = spawn(argv, output.fd(), false);
     int status = pid > 0 ? wait_for(pid) : -1;
-    return output.commit() ? status : -1;
+    if (status != 0) return status;
+    return output.commit() ? 0 : -1;
 }
 
 void download_with_curl(const std::string& url, const std::string& path) {

@@ -30,7 +30,10 @@ bool is_plain_file(HANDLE handle) {
 FileReplacement::FileReplacement(std::string path) : path_(std::move(path)), handle_(INVALID_HANDLE_VALUE) {
     for (int attempt = 0; attempt < 8; ++attempt) {
         fresh_ = fresh_name(path_);
-        HANDLE handle = CreateFileW(widen(fresh_).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+        // Shared, delete included: a child writing to it may still hold its
+        // copy of the handle for a moment when the file is renamed.
+        HANDLE handle = CreateFileW(widen(fresh_).c_str(), GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
                                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
         if (handle != INVALID_HANDLE_VALUE) {
             handle_ = handle;

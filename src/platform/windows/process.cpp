@@ -109,7 +109,8 @@ int run_into_file(const std::vector<std::wstring>& argv, const std::wstring& pat
     if (!output.ok() || !nothing || argv.empty()) return -1;
     if (!SetHandleInformation(output.handle(), HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT)) return -1;
     int status = run_with_output(argv, output.handle(), nothing.get());
-    return output.commit() ? status : -1;
+    if (status != 0) return status;
+    return output.commit() ? 0 : -1;
 }
 
 void download_with_curl(const std::wstring& url, const std::wstring& path) {
