@@ -8,6 +8,5 @@ void case4(platform::Terminal&) {}
 void case5(platform::Terminal&) {}
 void case6(platform::Terminal&) {}
 void case7(platform::Terminal&) {}
-void case8(platform::Terminal&) {}
 
 }  // namespace qbx

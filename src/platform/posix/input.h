@@ -36,6 +36,7 @@ public:
 
     const KeyState& keys() const { return keys_; }
     void release_all_keys() { keys_.release_all(); }
+    void set_real_time(bool on) { keys_.set_real_time(on); }
 
 private:
     void read_available(std::vector<KeyEvent>& events);

@@ -17,6 +17,8 @@ public:
     void clear_screen() override { inner_.clear_screen(); }
     void set_cursor_visible(bool visible) override { inner_.set_cursor_visible(visible); }
     bool key_held(int virtual_key) override { return inner_.key_held(virtual_key); }
+    bool exact_keys() const override { return inner_.exact_keys(); }
+    void set_real_time(bool on) override { inner_.set_real_time(on); }
     void wait_key() override;
     void sleep_ms(int ms) override { inner_.sleep_ms(ms); }
     void message_box(std::string_view caption, std::string_view text) override;
