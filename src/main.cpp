@@ -10,6 +10,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -20,8 +21,10 @@
 #include "hub/main_menu.h"
 #include "platform/gbk.h"
 #include "platform/native_terminal.h"
+#include "platform/paths.h"
 #include "platform/replay/recording_terminal.h"
 #include "platform/replay/virtual_terminal.h"
+#include "progress/save_code.h"
 
 namespace {
 
@@ -38,6 +41,16 @@ const char* const USAGE =
     "  --keys           tell how this terminal reports held keys\n"
     "  --help           this text\n"
     "  --version        the game's version\n";
+
+// Where the save goes when the game is started here: the save file lies in
+// the folder the game runs in, wherever the game itself is installed.
+std::string save_file_note() {
+    std::error_code error;
+    std::filesystem::path save = std::filesystem::absolute(qbx::SAVE_FILE, error);
+    return "Save file: " + qbx::platform::printable_path(error ? qbx::SAVE_FILE : save) +
+           "\n  (digit key 0 on the main menu, and every first clear of a level, writes\n"
+           "  your save code there: qbx saves in the folder it is started in)\n";
+}
 
 // Both standard input and output are a terminal (a console on Windows).
 bool on_terminal() {
@@ -124,13 +137,14 @@ int play(const std::string& record_file) {
 
 int main(int argc, char** argv) {
     std::setlocale(LC_CTYPE, "");
+    qbx::platform::remember_executable(argc > 0 ? argv[0] : nullptr);
     std::string replay_file;
     std::string record_file;
     bool colors = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
-            std::cout << USAGE << "\nKeys: "
+            std::cout << USAGE << "\n" << save_file_note() << "\nKeys: "
                       << (on_terminal()
                               ? qbx::platform::describe_key_mode(qbx::platform::probe_key_mode())
                               : std::string("no terminal here, so no key mode to tell."))

@@ -5,6 +5,7 @@
 
 #include "console/console.h"
 #include "hub/screens.h"
+#include "platform/paths.h"
 
 namespace qbx {
 namespace {
@@ -38,7 +39,8 @@ void show_page(Terminal& handle, std::string_view text) {
 }  // namespace
 
 std::string notice_in(int n) {
-    std::ifstream file(n == 1 ? "./strings/notice1.qbx" : "./strings/notice2.qbx", std::ios::binary);
+    std::ifstream file(platform::find_data_file(n == 1 ? "strings/notice1.qbx" : "strings/notice2.qbx"),
+                       std::ios::binary);
     std::string text, line;
     while (std::getline(file, line)) {
         // A file saved with Windows line ends reads as it would there.
