@@ -41,6 +41,7 @@ public:
 
     const KeyState& keys() const { return keys_; }
     void release_all_keys() { keys_.release_all(); }
+    void set_real_time(bool on) { keys_.set_real_time(on); }
 
 private:
     // False when a signal cut the wait short.

@@ -181,7 +181,8 @@ std::string describe_key_mode(KeyMode mode) {
     return "Approximate held keys. This terminal only sends a key when it is pressed, so a key counts "
            "as held for " +
            std::to_string(KeyState::TAP_HOLD_MS) +
-           " ms after it arrives (holding it down keeps it held once it auto-repeats); chords like "
+           " ms after it arrives (" + std::to_string(KeyState::REAL_TIME_HOLD_MS) +
+           " ms in the pipe run; holding it down keeps it held once it auto-repeats); chords like "
            "Ctrl+Z work, but two keys held at once may not register. Terminals with the kitty "
            "keyboard protocol (kitty, WezTerm, foot, Ghostty) give exact keys.";
 }

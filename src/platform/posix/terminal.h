@@ -35,6 +35,8 @@ public:
     void clear_screen() override;
     void set_cursor_visible(bool visible) override;
     bool key_held(int virtual_key) override;
+    bool exact_keys() const override { return mode_ == KeyMode::exact; }
+    void set_real_time(bool on) override { input_.set_real_time(on); }
     void wait_key() override;
     void sleep_ms(int ms) override;
     void message_box(std::string_view caption, std::string_view text) override;

@@ -49,6 +49,7 @@ TEST(PosixTerminal, ProbesTheKeyboardAndPutsEverythingBack) {
         {
             PosixTerminal terminal(fake.fd(), fake.fd());
             EXPECT_EQ(terminal.key_mode(), c.mode);
+            EXPECT_EQ(terminal.exact_keys(), c.mode == KeyMode::exact) << "as the game asks";
             termios raw;
             tcgetattr(fake.fd(), &raw);
             EXPECT_EQ(raw.c_lflag & (ECHO | ICANON | ISIG), 0u);
