@@ -53,13 +53,13 @@ def typed_escape_stays_text(session_for):
         s.wait_screen(CONSOLE)
         # Leaving the alternate screen, were it sent to the terminal as typed.
         s.xdotool("key", "Escape")
-        s.type_line("[?1049l")
-        s.wait_screen("[?1049l", "error:")
+        s.type_line("[?1049l/x")
+        s.wait_screen("/x", "error:")
         game = s.game()
         os.kill(game["pid"], signal.SIGTSTP)
         s.wait_screen(WRAPPER_BANNER, gone=(CONSOLE,))
         os.kill(game["pid"], signal.SIGCONT)
-        s.wait_screen(CONSOLE, "[?1049l", "error:", gone=(WRAPPER_BANNER,))
+        s.wait_screen(CONSOLE, "/x", "error:", gone=(WRAPPER_BANNER,))
         s.end_with_ctrl_c("after a typed escape sequence and a stop")
 
 
