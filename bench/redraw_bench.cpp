@@ -124,9 +124,14 @@ void maze_turn() {
         ++cells;
         if (cell.part != Cell::wide_right) cell_bytes += cell.glyph > 0xFF ? encoding.glyph(cell.glyph).size() : 1;
     }
+    std::size_t escapes = 0;
+    for (std::size_t at = frame.find('\x1b'); at != std::string::npos; at = frame.find('\x1b', at + 1)) {
+        std::size_t end = frame.find_first_of("ABCDGHJKmlh", at + 2);
+        escapes += end - at + 1;
+    }
     std::printf("maze turn, one step: %zu bytes for %d changed cells whose glyphs take %zu bytes: %.2f times "
-                "(goal: <= 1.2); write calls per frame: 1\n",
-                frame.size(), cells, cell_bytes, static_cast<double>(frame.size()) / cell_bytes);
+                "(goal: <= 1.2); %zu of them cursor moves and colours; write calls per frame: 1\n",
+                frame.size(), cells, cell_bytes, static_cast<double>(frame.size()) / cell_bytes, escapes);
 }
 
 template <class F>

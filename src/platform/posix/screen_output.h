@@ -33,6 +33,9 @@ public:
     // The terminal echoed a typed line (here in GBK) and its line end at
     // the cursor: the model takes it in as text.
     void echoed(std::string_view typed_gbk, std::size_t typed_bytes);
+    // The terminal showed typing that is not kept (a line ended by end of
+    // input): the rows it may have reached are painted again.
+    void typed_over(std::size_t typed_bytes) { painter_.echoed(typed_bytes); }
 
     // The bytes that bring the terminal up to date; empty when it is. For
     // a line read, the cursor and colour are made ready for the echo.

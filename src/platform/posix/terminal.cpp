@@ -134,7 +134,10 @@ bool PosixTerminal::read_line(std::string& line) {
     input_.give_back(editor.rest());
     input_.release_all_keys();
     if (editor.status() == LineEditor::Status::interrupted) throw GameExit{INTERRUPTED_STATUS, ""};
-    if (editor.status() == LineEditor::Status::end_of_input) return false;
+    if (editor.status() == LineEditor::Status::end_of_input) {
+        output_.typed_over(editor.line().size());
+        return false;
+    }
     line = encoding_.to_gbk(editor.line());
     output_.echoed(line, editor.line().size());
     return true;

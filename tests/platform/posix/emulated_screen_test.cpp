@@ -2,6 +2,8 @@
 // every frame the emulated screen shows what the model holds.
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -149,16 +151,27 @@ protected:
         expected_.write(marker);
         terminal_.sleep_ms(0);
         ASSERT_NE(fake_.wait_for(marker, seen_), std::string::npos);
+        take_output();
+    }
+    // Feeds the emulator what came since the last time.
+    void take_output() {
         std::string out = fake_.output();
         emulated_.feed(std::string_view(out).substr(seen_));
         seen_ = out.size();
+    }
+    // The window changes size while the game blocks on `blocked`.
+    void resize_while_blocked(std::thread::native_handle_type blocked, ScreenSize size) {
+        fake_.resize(size.rows, size.columns);
+        expected_.resize(size);
+        emulated_.resize(size);
+        pthread_kill(blocked, SIGWINCH);
     }
     std::string differences() { return emulated_.differences(expected_.view(), encoding_); }
 
     FakeTerminal fake_{FakeTerminal::NO_KITTY};
     PosixTerminal terminal_{fake_.fd(), fake_.fd()};
     TerminalEncoding encoding_{"UTF-8"};
-    ScreenModel expected_{{24, 80}, [this](std::uint16_t g) { return encoding_.columns(g); }};
+    ScreenOutput expected_{encoding_, {24, 80}};
     EmulatedTerminal emulated_{{24, 80}};
     std::size_t seen_ = 0;
     int steps_ = 0;
@@ -167,18 +180,51 @@ protected:
 TEST_F(EmulatedPty, TheScreenUnderAMessageBoxComesBack) {
     step([&] {
         terminal_.clear_screen();
-        expected_.clear();
+        expected_.clear_screen();
         for (int row = 0; row < 23; ++row) {
             terminal_.write("第" + std::to_string(row) + "行:under the box\n");
             expected_.write("第" + std::to_string(row) + "行:under the box\n");
         }
     });
-    std::thread player([&] {
-        fake_.wait_for(reinterpret_cast<const char*>(u8"[ 确定 ]"));
+    // The window shrinks with the box open: the box is laid out for it.
+    const std::string button = reinterpret_cast<const char*>(u8"[ 确定 ]");
+    std::string with_box;
+    std::thread player([&, game = pthread_self()] {
+        std::size_t at = fake_.wait_for(button);
+        resize_while_blocked(game, {12, 40});
+        fake_.wait_for("\x1b[?2026l", fake_.wait_for(button, at));  // the whole frame, painted again
+        take_output();
+        expected_.show_box("敬请期待", "该功能暂未实现,敬请期待!");
+        with_box = differences();
+        expected_.close_box();
         fake_.type("\r");
     });
     step([&] { terminal_.message_box("敬请期待", "该功能暂未实现,敬请期待!"); });
     player.join();
+    EXPECT_EQ(with_box, "");
+    EXPECT_EQ(differences(), "");
+}
+
+// The typing so far stays on the screen when the window changes size in
+// the middle of a line.
+TEST_F(EmulatedPty, AResizeDuringALineReadKeepsThePromptAndTheTyping) {
+    std::thread player([&, game = pthread_self()] {
+        std::size_t at = fake_.wait_for("prompt>");
+        fake_.type("ab");
+        at = fake_.wait_for("ab", at);
+        resize_while_blocked(game, {10, 30});
+        fake_.wait_for("ab", at);  // painted again with the typing
+        fake_.type("c\r");
+    });
+    std::string line;
+    step([&] {
+        terminal_.write("prompt>");
+        expected_.write("prompt>");
+        ASSERT_TRUE(terminal_.read_line(line));
+        expected_.echoed(line, line.size());
+    });
+    player.join();
+    EXPECT_EQ(line, "abc");
     EXPECT_EQ(differences(), "");
 }
 
@@ -187,7 +233,7 @@ TEST_F(EmulatedPty, AResizeAtABlockPaintsTheScreenForTheNewWindow) {
         terminal_.set_attribute(0x1E);
         terminal_.clear_screen();
         expected_.set_attribute(0x1E);
-        expected_.clear();
+        expected_.clear_screen();
         std::string lines;
         for (int row = 0; row < 20; ++row) lines += "新·奇葩闯关记 " + std::to_string(row) + "\n";
         terminal_.write(lines);
@@ -195,12 +241,7 @@ TEST_F(EmulatedPty, AResizeAtABlockPaintsTheScreenForTheNewWindow) {
     });
     for (ScreenSize size : {ScreenSize{10, 30}, ScreenSize{2, 3}, ScreenSize{30, 100}}) {
         SCOPED_TRACE(std::to_string(size.rows) + "x" + std::to_string(size.columns));
-        step([&] {
-            fake_.resize(size.rows, size.columns);
-            std::raise(SIGWINCH);
-            expected_.resize(size);
-            emulated_.resize(size);
-        });
+        step([&] { resize_while_blocked(pthread_self(), size); });
         EXPECT_EQ(differences(), "");
     }
 }
@@ -218,7 +259,7 @@ TEST_F(EmulatedPty, ATypedEscapeSequenceNeverReachesTheTerminalWhenTheScreenIsPa
         terminal_.write("prompt>");
         expected_.write("prompt>");
         ASSERT_TRUE(terminal_.read_line(line));
-        expected_.write(line + "\n");
+        expected_.echoed(line, line.size());
     });
     player.join();
     EXPECT_EQ(line, "ok");
