@@ -80,8 +80,6 @@ TerminalEncoding::~TerminalEncoding() {
     if (from_terminal_ != NO_ICONV) iconv_close(from_terminal_);
 }
 
-std::string TerminalEncoding::stream(std::string_view gbk) { return encode(whole_glyphs(gbk, lead_)); }
-
 std::string TerminalEncoding::convert(std::string_view gbk) const {
     unsigned char lead = 0;
     return encode(whole_glyphs(gbk, lead));

@@ -22,13 +22,6 @@ public:
     TerminalEncoding(const TerminalEncoding&) = delete;
     TerminalEncoding& operator=(const TerminalEncoding&) = delete;
 
-    // Text written piece by piece: a lead byte at the end of one piece waits
-    // for its trail byte in the next; a lead byte followed by anything else
-    // is dropped (a glyph cut in half cannot be shown).
-    std::string stream(std::string_view gbk);
-    // Forgets a waiting lead byte: what comes next is not text.
-    void cut() { lead_ = 0; }
-
     // A whole text on its own; a lead byte at its end is dropped.
     std::string convert(std::string_view gbk) const;
     // The terminal types UTF-8 (else a GBK-like double-byte encoding).
@@ -55,7 +48,6 @@ private:
     bool from_utf8_;
     iconv_t to_terminal_;
     iconv_t from_terminal_;
-    unsigned char lead_ = 0;
     mutable std::vector<Glyph> glyphs_;
 };
 
