@@ -1,5 +1,5 @@
 # Thin wrapper over the CMake presets.
-.PHONY: play test bench build clean
+.PHONY: play test test-clang bench build clean
 
 build:
 	cmake --preset release
@@ -8,10 +8,17 @@ build:
 play: build
 	cd build/release && ./qbx
 
+# The suite with the system's compiler (GCC on Debian), then with Clang.
 test:
 	cmake --preset test
 	cmake --build --preset test
 	ctest --preset test
+	$(MAKE) test-clang
+
+test-clang:
+	cmake --preset test-clang
+	cmake --build --preset test-clang
+	ctest --preset test-clang
 
 bench:
 	cmake --preset bench
