@@ -1,5 +1,5 @@
 # Thin wrapper over the CMake presets.
-.PHONY: play test test-clang bench build clean
+.PHONY: play test test-clang bench build clean web
 
 build:
 	cmake --preset release
@@ -27,3 +27,12 @@ bench:
 
 clean:
 	rm -rf build
+
+# The web edition: build/web/page, a folder of static files for any web
+# server. Needs Emscripten and the page's npm packages (fetched once).
+# Emscripten's tools need Debian's node modules where node is not Debian's.
+web: export NODE_PATH := $(or $(NODE_PATH),/usr/share/nodejs)
+web:
+	[ -d web/node_modules/@xterm/xterm ] || npm ci --prefix web --no-audit --no-fund
+	emcmake cmake --preset web
+	cmake --build --preset web

@@ -1,5 +1,6 @@
 // Entry of the web edition: the game on the page's terminal. The page
 // shows why the game ended; there is no terminal to restore.
+#include <exception>
 #include <string>
 
 #include "console/console.h"
@@ -10,18 +11,20 @@
 
 int main() {
     int status = 0;
-    std::string message;
-    {
+    std::string shown;
+    try {
         qbx::platform::WebTerminal terminal;
         qbx::set_terminal(&terminal);
         try {
             qbx::main(terminal, terminal);
         } catch (const qbx::platform::GameExit& end) {
             status = end.status;
-            message = end.message;
+            shown = qbx::platform::TerminalEncoding("UTF-8").convert(end.message);
         }
+    } catch (const std::exception& error) {
+        status = 1;
+        shown = error.what();
     }
-    std::string shown = qbx::platform::TerminalEncoding("UTF-8").convert(message);
     qbx_page_game_over(status, shown.c_str());
     return status;
 }
