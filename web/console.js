@@ -45,12 +45,16 @@ var QbxConsole = (function () {
     var held = new Map();     // key place (event.code) -> virtual-key code
     var pressWaiters = [];    // {boxKeys, resolve}
     var line = null;          // the line being typed: {chars, resolve}
+    // Keys pressed before a line read began (the key that opened a prompt)
+    // are not part of the line.
+    var beforeLine = new WeakSet();
 
     function releaseKeys() { held.clear(); }
 
     function onKeyDown(event) {
       var chord = event.ctrlKey && !event.altKey && !event.metaKey && GAME_CHORDS.indexOf(event.code) >= 0;
       var vk = virtualKey(event);
+      if (!line) beforeLine.add(event);
       var plain = !event.ctrlKey && !event.altKey && !event.metaKey;
       if (chord || (!line && plain && (vk !== null || BOX_KEYS.indexOf(event.code) >= 0)))
         event.preventDefault();
@@ -104,7 +108,7 @@ var QbxConsole = (function () {
 
     term.onData(feed);
     // Outside a typed line the widget itself does nothing with keys.
-    term.attachCustomKeyEventHandler(function () { return line !== null; });
+    term.attachCustomKeyEventHandler(function (event) { return line !== null && !beforeLine.has(event); });
     var element = term.element;
     element.addEventListener('keydown', onKeyDown, true);
     window.addEventListener('keyup', onKeyUp, true);
@@ -142,11 +146,14 @@ var QbxConsole = (function () {
         var kept = null;
         try { kept = window.localStorage.getItem(SAVE_KEY); } catch (e) { /* storage refused */ }
         if (kept === null) return null;
+        hooks.saved(kept);
         return Uint8Array.from(kept, function (ch) { return ch.charCodeAt(0) & 0xFF; });
       },
       storeSave: function (bytes) {
         try {
-          window.localStorage.setItem(SAVE_KEY, String.fromCharCode.apply(null, bytes));
+          var kept = String.fromCharCode.apply(null, bytes);
+          window.localStorage.setItem(SAVE_KEY, kept);
+          hooks.saved(kept);
         } catch (e) {
           hooks.trouble('浏览器不允许本页保存数据:存档只在本次游戏中有效,请记下你的存档码。');
         }

@@ -45,8 +45,14 @@
   });
   term.open(document.getElementById('terminal'));
 
+  // The player cannot open the save file in a browser: the page shows it.
+  var save = document.getElementById('save');
   var gameConsole = QbxConsole.create(term, {
     trouble: tell,
+    saved: function (code) {
+      save.textContent = '存档码(./file/userdata.txt):' + code;
+      save.hidden = false;
+    },
     gameOver: function (status, message) {
       running = false;
       tell((message ? message + ' ' : '') + '游戏已结束,刷新本页可以重新开始。');

@@ -94,6 +94,7 @@ export async function colourOf(page, text) {
       // translateToString gives a wide glyph once; find its cell.
       let x = 0;
       for (let seen = 0; seen < at; ++x) if (line.getCell(x).getWidth() > 0) ++seen;
+      while (line.getCell(x).getWidth() === 0) ++x;
       const cell = line.getCell(x);
       return cell.isFgDefault() ? -1 : cell.getFgColor();
     }
@@ -142,4 +143,32 @@ export async function signIn(page, code = 'Q0000') {
 export async function screenshot(page, name) {
   fs.mkdirSync(artifactDir, { recursive: true });
   await page.screenshot({ path: path.join(artifactDir, name) });
+}
+
+// A console attribute's foreground (0-15, Windows layout) from the ANSI
+// palette index the widget keeps (-1, the default colours, is plain 7).
+export function consoleColour(ansi) {
+  if (ansi === null) return null;
+  if (ansi < 0) return 7;
+  return ((ansi & 1) << 2) | (ansi & 2) | ((ansi & 4) >> 2) | (ansi & 8);
+}
+
+// Holds Ctrl+Z until the screen shows `text`: a story told is skipped.
+export async function skipStory(page, text) {
+  await page.keyboard.down('Control');
+  await page.keyboard.down('z');
+  try {
+    return await waitForText(page, text, 30000);
+  } finally {
+    await page.keyboard.up('z');
+    await page.keyboard.up('Control');
+  }
+}
+
+// Text from an input method: composed, then committed.
+export async function compose(page, text) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Input.imeSetComposition', { text, selectionStart: text.length, selectionEnd: text.length });
+  await cdp.send('Input.insertText', { text });
+  await cdp.detach();
 }
