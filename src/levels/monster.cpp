@@ -17,6 +17,14 @@ Position offset(Position at, Heading way, int cells) {
     return {at.row + way.rows * cells, at.col + way.cols * cells};
 }
 
+// Two cells along one axis towards `target`, turned around where they would
+// leave the grid's `size` cells.
+int hop_along(int from, int target, int size) {
+    int way = target >= from ? 1 : -1;
+    int landed = from + way * STRIDE;
+    return landed >= 0 && landed < size ? landed : from - way * STRIDE;
+}
+
 // Ahead of the player, in line, at most two cells away.
 bool in_range(Position player, Position target, Heading way) {
     int rows = target.row - player.row;
@@ -48,6 +56,10 @@ Position tear_towards(Maze& maze, Position monster, int mark) {
     cell(maze, offset(monster, way, 1)) = FLOOR;
     cell(maze, landing) = mark;
     return landing;
+}
+
+Position hop(const Maze& maze, Position monster, Position player) {
+    return {hop_along(monster.row, player.row, maze.rows), hop_along(monster.col, player.col, maze.cols)};
 }
 
 bool shot_hits(Position player, Position target) {

@@ -1,5 +1,6 @@
-// The monster that chases the player two cells a turn, and the energy
-// shotgun that stops it.
+// The monsters that chase the player two cells a turn - the one that tears
+// through the maze and the spike monster's diagonal hop - and the energy
+// shotgun that stops the first.
 #pragma once
 
 #include "levels/maze.h"
@@ -34,6 +35,12 @@ Spot chase(Spot monster, Position player);
 // would is taken two cells the other way, so it still only stands where
 // its parity allows. Returns where it landed.
 Position tear_towards(Maze& maze, Position monster, int mark);
+
+// The spike monster's hop: two rows and two columns towards the player,
+// over anything, down or right on a tie. It never leaves the grid: along an
+// axis where the hop would, it hops the other way, so it still always moves
+// and keeps its even rows and odd columns.
+Position hop(const Maze& maze, Position monster, Position player);
 
 // The energy shotgun: Ctrl with a move key fires that way and hits a target
 // in the player's row or column at most two cells ahead; walls do not stop

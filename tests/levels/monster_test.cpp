@@ -81,5 +81,29 @@ TEST_F(MonsterTest, TheShotHitsInLineAtMostTwoCellsAhead) {
     }
 }
 
+TEST_F(MonsterTest, HopsDiagonallyTowardThePlayerAndStaysInTheGrid) {
+    constexpr int GRID[15][15] = {};
+    Maze maze = make_maze(GRID, {}, {1, 9, 1, 14}, {1, 1});
+    struct Case {
+        const char* name;
+        Position monster;
+        Position player;
+        Position landed;
+    } cases[] = {
+        {"up and left", {6, 9}, {1, 1}, {4, 7}},
+        {"down and right", {6, 9}, {8, 12}, {8, 11}},
+        {"a tie goes down and right", {6, 9}, {6, 9}, {8, 11}},
+        {"past the last column it hops back", {4, 13}, {1, 13}, {2, 11}},
+        {"past the last row it hops back", {14, 3}, {14, 1}, {12, 1}},
+        {"before the first column", {4, 1}, {8, -1}, {6, 3}},
+        {"before the first row", {0, 5}, {-1, 9}, {2, 7}},
+        {"out of the corner", {14, 13}, {14, 14}, {12, 11}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(hop(maze, c.monster, c.player), c.landed);
+    }
+}
+
 }  // namespace
 }  // namespace qbx::test
