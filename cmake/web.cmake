@@ -19,6 +19,10 @@ if(QBX_GBK_TOOL MATCHES "\\.js$")
     string(REGEX REPLACE "\\.js$" "${CMAKE_HOST_EXECUTABLE_SUFFIX}" QBX_GBK_TOOL "${QBX_GBK_TOOL}")
 endif()
 
+# The page is not installed anywhere: its notice pages lie in the game's
+# own folder (see the preload below), the first place the game looks.
+target_compile_definitions(qbx_core PUBLIC QBX_DATA_FROM_BIN=".")
+
 # The game's end (GameExit) is an exception the entry catches.
 target_compile_options(qbx_core PUBLIC -fexceptions)
 
