@@ -181,3 +181,50 @@ test('without WebAssembly the page says so instead of staying blank', async () =
     server.close();
   }
 });
+
+// The pipe run's frame: distance and the player's row in the 15-row view.
+async function pipeFrame(page) {
+  const text = await h.screen(page);
+  const lines = text.split('\n');
+  const at = lines.findIndex((line) => line.startsWith('累计里程:'));
+  if (at < 0) return { text };
+  const row = lines.slice(at + 1, at + 16).findIndex((line) => line.includes('我'));
+  return { text, distance: parseInt(lines[at].slice('累计里程:'.length), 10), row };
+}
+
+test('the pipe run: W held rises, let go sinks', () => withGame({}, async (page) => {
+  await h.signIn(page, 'Qg000');  // chapter one cleared
+  await h.tap(page, '2');
+  await h.waitForText(page, '第八关:计算小能手(冒险中)');
+  await h.tap(page, '4');
+  await h.skipStory(page, '累计里程:0');
+  await h.tap(page, 'Space');
+
+  // (distance, row) of every frame seen; W held until the player is high.
+  const seen = [];
+  let releasedAfter = -1;
+  await page.keyboard.down('w');
+  for (const end = Date.now() + 10000; Date.now() < end;) {
+    const frame = await pipeFrame(page);
+    if (frame.text.includes('你一头撞在了墙壁上')) break;
+    if (frame.distance === undefined || frame.row < 0) continue;
+    const last = seen[seen.length - 1];
+    if (!last || last.distance !== frame.distance) seen.push(frame);
+    if (releasedAfter < 0 && frame.row <= 5) {
+      await page.keyboard.up('w');
+      releasedAfter = seen.length;
+    }
+    if (releasedAfter >= 0 && frame.row === 13) break;  // on the floor
+  }
+  if (releasedAfter < 0) await page.keyboard.up('w');
+  const steps = seen.slice(1).map((frame, i) => ({
+    columns: frame.distance - seen[i].distance, rows: frame.row - seen[i].row, after: i + 1 >= releasedAfter,
+  })).filter((step) => step.columns === 1);
+  const trace = JSON.stringify(seen.map((f) => [f.distance, f.row]));
+  assert.ok(releasedAfter > 0, `never rose high: ${trace}`);
+  assert.ok(steps.some((s) => !s.after && s.rows === -2), `no rise while held: ${trace}`);
+  // From a frame or two after the release on, only sinking.
+  const afterRelease = steps.filter((s) => s.after);
+  assert.ok(afterRelease.slice(2).every((s) => s.rows === 1), `not sinking once let go: ${trace}`);
+  assert.equal(seen[seen.length - 1].row, 13, trace);
+}));
