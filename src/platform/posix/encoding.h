@@ -4,8 +4,11 @@
 
 #include <iconv.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
+
+#include "platform/posix/gbk_encoder.h"
 
 namespace qbx::platform {
 
@@ -41,6 +44,8 @@ private:
     bool from_utf8_;
     iconv_t to_terminal_;
     iconv_t from_terminal_;
+    // Where iconv cannot encode GBK, typed UTF-8 goes through this table.
+    mutable std::unique_ptr<GbkEncoder> typed_encoder_;
     unsigned char lead_ = 0;
 };
 
