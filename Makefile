@@ -1,5 +1,7 @@
 # Thin wrapper over the CMake presets.
-.PHONY: play test test-clang bench build clean
+.PHONY: play test test-clang bench build clean install package package-windows
+
+PREFIX ?= /usr/local
 
 build:
 	cmake --preset release
@@ -24,6 +26,20 @@ bench:
 	cmake --preset bench
 	cmake --build --preset bench
 	bash bench/run.sh build/bench
+
+# The game, its notice pages, man page and README under PREFIX (DESTDIR
+# is honoured for staged installs).
+install: build
+	cmake --install build/release --prefix "$(PREFIX)"
+
+# A .deb on Debian and Ubuntu (a .tar.gz elsewhere), in build/release.
+package: build
+	cmake --build --preset release --target package
+
+# The Windows zip, cross-built with MinGW-w64, in build/windows.
+package-windows:
+	cmake --preset windows
+	cmake --build --preset windows --target package
 
 clean:
 	rm -rf build

@@ -4,24 +4,27 @@
 #include <fcntl.h>
 #include <io.h>
 #else
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
 #include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "console/console.h"
 #include "hub/main_menu.h"
 #include "platform/gbk.h"
 #include "platform/native_terminal.h"
+#include "platform/paths.h"
 #include "platform/replay/recording_terminal.h"
 #include "platform/replay/virtual_terminal.h"
+#include "progress/save_code.h"
 
 namespace {
 
@@ -39,6 +42,16 @@ const char* const USAGE =
     "  --help           this text\n"
     "  --version        the game's version\n";
 
+// Where the save goes when the game is started here: the save file lies in
+// the folder the game runs in, wherever the game itself is installed.
+std::string save_file_note() {
+    std::error_code error;
+    std::filesystem::path save = std::filesystem::absolute(qbx::SAVE_FILE, error);
+    return "Save file: " + qbx::platform::printable_path(error ? qbx::SAVE_FILE : save) +
+           "\n  (digit key 0 on the main menu, and every first clear of a level, writes\n"
+           "  your save code there: qbx saves in the folder it is started in)\n";
+}
+
 // Both standard input and output are a terminal (a console on Windows).
 bool on_terminal() {
 #ifdef _WIN32
@@ -50,23 +63,43 @@ bool on_terminal() {
 
 // Plays a session file; 0 when it ran out normally, the game's status when
 // the game ended itself, 3 when the script and the game disagree.
+// Standard output is open: were it closed, the next file the game opens
+// would take its place and get the screens.
+bool output_open() {
+#ifdef _WIN32
+    return _get_osfhandle(_fileno(stdout)) != -1;
+#else
+    return fcntl(STDOUT_FILENO, F_GETFD) != -1;
+#endif
+}
+
 int replay(const std::string& path, bool colors) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        std::cerr << "qbx: cannot read " << path << "\n";
+    using qbx::platform::printable;
+    if (!output_open()) {
+        std::cerr << "qbx: standard output is closed: nowhere to write the replay\n";
         return 2;
     }
-    std::stringstream script;
-    script << file.rdbuf();
+    std::error_code error;
+    if (path.empty() || !std::filesystem::is_regular_file(path, error)) {
+        std::cerr << "qbx: --replay needs a session file, and '" << printable(path) << "' is "
+                  << (path.empty() ? "no name" : std::filesystem::exists(path, error) ? "not a regular file" : "not there")
+                  << "\n";
+        return 2;
+    }
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        std::cerr << "qbx: cannot read " << printable(path) << "\n";
+        return 2;
+    }
 #ifdef _WIN32
     // The screens are compared byte for byte: line ends stay "\n".
     std::cout.flush();
     _setmode(_fileno(stdout), _O_BINARY);
 #endif
+    int status = 0;
     try {
-        qbx::platform::VirtualTerminal terminal(script.str(), &std::cout, colors);
+        qbx::platform::VirtualTerminal terminal(qbx::platform::parse_session(file), &std::cout, colors);
         qbx::set_terminal(&terminal);
-        int status = 0;
         try {
             qbx::main(terminal, terminal);
         } catch (const qbx::platform::ScriptEnd&) {
@@ -75,12 +108,16 @@ int replay(const std::string& path, bool colors) {
             status = end.status;
         }
         terminal.finish();
-        return status;
     } catch (const std::runtime_error& error) {  // a syntax error or a mismatch
         std::cout.flush();
-        std::cerr << "qbx: " << path << ": " << error.what() << "\n";
-        return 3;
+        std::cerr << "qbx: " << printable(path) << ": " << error.what() << "\n";
+        status = 3;
     }
+    if (!std::cout.flush()) {
+        std::cerr << "qbx: the replay could not be written to standard output\n";
+        return 2;
+    }
+    return status;
 }
 
 int play(const std::string& record_file) {
@@ -124,13 +161,15 @@ int play(const std::string& record_file) {
 
 int main(int argc, char** argv) {
     std::setlocale(LC_CTYPE, "");
+    qbx::platform::remember_executable(argc > 0 ? argv[0] : nullptr);
     std::string replay_file;
+    bool replaying = false;  // an empty name is a mistake to report, not "no replay"
     std::string record_file;
     bool colors = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
-            std::cout << USAGE << "\nKeys: "
+            std::cout << USAGE << "\n" << save_file_note() << "\nKeys: "
                       << (on_terminal()
                               ? qbx::platform::describe_key_mode(qbx::platform::probe_key_mode())
                               : std::string("no terminal here, so no key mode to tell."))
@@ -153,6 +192,7 @@ int main(int argc, char** argv) {
             colors = true;
         } else if (arg == "--replay" && i + 1 < argc) {
             replay_file = argv[++i];
+            replaying = true;
         } else if (arg == "--record" && i + 1 < argc) {
             record_file = argv[++i];
         } else {
@@ -160,11 +200,11 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (!replay_file.empty() && !record_file.empty()) {
+    if (replaying && !record_file.empty()) {
         std::cerr << "qbx: --record and --replay do not go together\n";
         return 2;
     }
-    if (!replay_file.empty()) return replay(replay_file, colors);
+    if (replaying) return replay(replay_file, colors);
     if (colors) {
         std::cerr << "qbx: --colors goes with --replay FILE\n";
         return 2;

@@ -10,17 +10,14 @@ namespace {
 
 std::string pending;  // the rest of the last typed line, line end included
 bool failed = false;
-bool at_end = false;
 
-// Makes sure a byte is buffered, reading a new line when needed.
+// Makes sure a byte is buffered, reading a new line when needed. End of
+// input fails this read only: on a terminal the next prompt reads again
+// (a session's `eof` stays in force by itself).
 bool fill() {
     if (!pending.empty()) return true;
-    if (at_end) return false;
     std::string line;
-    if (!terminal().read_line(line)) {
-        at_end = true;
-        return false;
-    }
+    if (!terminal().read_line(line)) return false;
     pending = line + "\n";
     return true;
 }
@@ -97,7 +94,6 @@ void cinclear() {
 void reset_input() {
     pending.clear();
     failed = false;
-    at_end = false;
 }
 
 }  // namespace qbx

@@ -1,10 +1,12 @@
 #include "hub/notice_board.h"
 
-#include <fstream>
+#include <algorithm>
 #include <string_view>
 
 #include "console/console.h"
 #include "hub/screens.h"
+#include "platform/file_start.h"
+#include "platform/paths.h"
 
 namespace qbx {
 namespace {
@@ -12,17 +14,15 @@ namespace {
 constexpr int PAGES = 2;
 constexpr size_t TITLE_BYTES = 17;
 
-// The body's markup is read byte by byte: a glyph whose second byte is a
-// marker is taken apart, so the shipped texts do without such glyphs.
+// What a logo takes on the page: seven glyphs and a line break.
+constexpr size_t LOGO_BYTES = 15;
+
 void write_body(Terminal& handle, std::string_view body) {
-    for (char byte : body) {
-        switch (byte) {
-            case ' ': put(handle, "\n"); break;
-            case 'L': logo(handle); break;
-            case 'D': put(handle, std::string(54, ' ')); break;
-            case 'E': put(handle, std::string(49, ' ')); break;
-            default: put(handle, std::string_view(&byte, 1));
-        }
+    for (const NoticePiece& piece : notice_body(body)) {
+        if (piece.logo)
+            logo(handle);
+        else
+            put(handle, piece.text);
     }
 }
 
@@ -38,14 +38,51 @@ void show_page(Terminal& handle, std::string_view text) {
 }  // namespace
 
 std::string notice_in(int n) {
-    std::ifstream file(n == 1 ? "./strings/notice1.qbx" : "./strings/notice2.qbx", std::ios::binary);
-    std::string text, line;
-    while (std::getline(file, line)) {
+    auto path = platform::find_data_file(n == 1 ? "strings/notice1.qbx" : "strings/notice2.qbx");
+    return notice_text(platform::read_file_start(path, NOTICE_LIMIT));
+}
+
+std::string notice_text(std::string_view file) {
+    std::string text;
+    while (!file.empty()) {
+        size_t end = std::min(file.find('\n'), file.size());
+        std::string_view line = file.substr(0, end);
         // A file saved with Windows line ends reads as it would there.
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        text += line + "\n";
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        text.append(line);
+        text += '\n';
+        file.remove_prefix(std::min(end + 1, file.size()));
     }
     return text;
+}
+
+// The markup is read byte by byte: a glyph whose second byte is a marker
+// is taken apart, so the shipped texts do without such glyphs.
+std::vector<NoticePiece> notice_body(std::string_view body) {
+    std::vector<NoticePiece> pieces;
+    size_t page = 0;
+    auto text = [&](std::string_view bytes) {
+        bytes = bytes.substr(0, NOTICE_LIMIT - page);
+        if (bytes.empty()) return;
+        if (pieces.empty() || pieces.back().logo) pieces.push_back({});
+        pieces.back().text.append(bytes);
+        page += bytes.size();
+    };
+    for (char byte : body) {
+        if (page >= NOTICE_LIMIT) break;
+        switch (byte) {
+            case ' ': text("\n"); break;
+            case 'L':
+                if (page + LOGO_BYTES > NOTICE_LIMIT) return pieces;
+                pieces.push_back({true, {}});
+                page += LOGO_BYTES;
+                break;
+            case 'D': text(std::string(54, ' ')); break;
+            case 'E': text(std::string(49, ' ')); break;
+            default: text(std::string_view(&byte, 1));
+        }
+    }
+    return pieces;
 }
 
 void notice(Terminal& handle) {

@@ -7,6 +7,7 @@
 namespace qbx {
 
 inline bool easy_mode() { return c[1] == 1; }
+inline bool normal_mode() { return c[1] == 2; }
 inline bool hard_mode() { return c[1] == 3; }
 
 }  // namespace qbx

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <utility>
 
 #include "console/console.h"
 
@@ -47,6 +48,14 @@ void draw(Terminal& handle, const Maze& maze, const LookFn& look) {
 
 void draw(Terminal& handle, const Maze& maze) {
     draw(handle, maze, [&maze](Position at) { return plain_look(maze, at); });
+}
+
+LookFn layered(const Maze& maze, std::vector<Layer> layers) {
+    return [&maze, layers = std::move(layers)](Position at) {
+        for (const Layer& layer : layers)
+            if (std::optional<Look> cover = layer(at)) return *cover;
+        return plain_look(maze, at);
+    };
 }
 
 bool step(Maze& maze, Move move) {

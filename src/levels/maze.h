@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -80,6 +81,12 @@ Look plain_look(const Maze& maze, Position at);
 void draw(platform::Terminal& handle, const Maze& maze, const LookFn& look);
 void draw(platform::Terminal& handle, const Maze& maze);
 
+// What covers a cell, if anything (a monster, a spike, the dark).
+using Layer = std::function<std::optional<Look>(Position)>;
+// A look by priority: the first layer that covers a cell decides it, the
+// frame's own look lies beneath them all.
+LookFn layered(const Maze& maze, std::vector<Layer> layers);
+
 // One step per move key; levels test their keys in their own order.
 struct Move {
     int key;
@@ -92,8 +99,10 @@ inline constexpr Move DOWN{'S', 1, 0};
 inline constexpr Move UP{'W', -1, 0};
 inline constexpr Move DASW[] = {RIGHT, LEFT, DOWN, UP};
 
-// Takes the step when its target lies within the bounds (on the axis it
-// moves along) and the target cell does not block it.
+// Takes the step when its target lies within the bounds on the axis it
+// moves along (only there: a player who stands beyond the row bounds, where
+// a secret step led, may still step sideways) and the target cell does not
+// block it.
 bool step(Maze& maze, Move move);
 // Every held move key in order, each from where the one before left the
 // player: several keys make several steps, a refused one stops none.

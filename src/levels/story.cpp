@@ -35,10 +35,10 @@ void ending(Terminal& handle, std::string text, std::string_view closing) {
     pause();
 }
 
-void clear_ending(Terminal& handle, int level, std::string text, std::string_view closing) {
+void clear_ending(Terminal& handle, int level, std::string text, std::string_view closing, int coins) {
     cls();
     print(std::move(text), handle);
-    first_clear(handle, level, 10);
+    first_clear(handle, level, coins);
     if (!closing.empty()) {
         colorclear(handle);
         closing_line(handle, closing);

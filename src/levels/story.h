@@ -20,8 +20,9 @@ void event_narration(platform::Terminal& handle, std::string text);
 // cls, the text, an empty line, the closing line, a key.
 void ending(platform::Terminal& handle, std::string text, std::string_view closing);
 
-// cls, the clear text, the first-clear reward of `level` (10 coins), then
+// cls, the clear text, the first-clear reward of `level` (`coins`), then
 // the closing line if there is one (after an empty line, in white), a key.
-void clear_ending(platform::Terminal& handle, int level, std::string text, std::string_view closing = {});
+void clear_ending(platform::Terminal& handle, int level, std::string text, std::string_view closing = {},
+                  int coins = 10);
 
 }  // namespace qbx

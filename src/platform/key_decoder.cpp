@@ -1,5 +1,6 @@
 #include "platform/key_decoder.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "platform/terminal.h"
@@ -86,7 +87,8 @@ KeyEvent csi_key(std::string_view params, char final, KeyMode mode) {
         code = TILDE_KEY_BASE + field(params, 0, 0, 0);
     else
         code = LETTER_KEY_BASE + final;
-    int mods = (field(params, 1, 0, 1) - 1) & ~MOD_LOCKS;
+    // The field is 1 + the modifier bits; below 1 it carries none.
+    int mods = (std::max(field(params, 1, 0, 1), 1) - 1) & ~MOD_LOCKS;
     bool ctrl = (mods & MOD_CTRL) != 0;
 
     KeyEvent::Kind kind = KeyEvent::tap;
@@ -115,6 +117,10 @@ std::optional<KeyEvent> csi_event(std::string_view params, char final, KeyMode m
         if (final == 'c') return KeyEvent{KeyEvent::attributes_reply};
     }
     if (!params.empty() && params[0] >= '<' && params[0] <= '?') return std::nullopt;
+    // Intermediate bytes and the other finals are reports (a cursor
+    // position, a window size, a mode's state), never a key.
+    if (params.find_first_of(" !\"#$%&'()*+,-./") != std::string_view::npos) return std::nullopt;
+    if (std::string_view("u~ABCDEFHPQSZ").find(final) == std::string_view::npos) return std::nullopt;
     return csi_key(params, final, mode);
 }
 
@@ -122,6 +128,18 @@ bool is_csi_final(unsigned char b) { return b >= 0x40 && b <= 0x7E; }
 bool is_csi_inner(unsigned char b) { return b >= 0x20 && b <= 0x3F; }
 
 }  // namespace
+
+EscapeSequence scan_escape(std::string_view in) {
+    if (in.size() < 2) return {EscapeSequence::cut_off, in.size()};
+    if (in[1] == ESC) return {EscapeSequence::lone_escape, 1};
+    if (in[1] == 'O') return in.size() == 2 ? EscapeSequence{EscapeSequence::cut_off, 2} : EscapeSequence{EscapeSequence::ss3, 3};
+    if (in[1] != '[') return {EscapeSequence::alt, 1};
+    std::size_t end = 2;
+    while (end < in.size() && is_csi_inner(static_cast<unsigned char>(in[end]))) ++end;
+    if (end == in.size()) return {EscapeSequence::cut_off, end};
+    if (!is_csi_final(static_cast<unsigned char>(in[end]))) return {EscapeSequence::broken_csi, end};
+    return {EscapeSequence::csi, end + 1};
+}
 
 DecodedKeys decode_keys(std::string_view in, KeyMode mode, int quiet_ms) {
     DecodedKeys out;
@@ -134,49 +152,28 @@ DecodedKeys decode_keys(std::string_view in, KeyMode mode, int quiet_ms) {
             ++i;
             continue;
         }
-        if (i + 1 == in.size()) {  // ESC alone, so far
-            if (!stale) break;
-            out.events.push_back(byte_key(ESC));
-            ++i;
-            continue;
-        }
-        char kind = in[i + 1];
-        if (kind == ESC) {  // Esc, then whatever the second ESC starts
-            out.events.push_back(byte_key(ESC));
-            ++i;
-            continue;
-        }
-        if (kind == 'O') {  // SS3: F1-F4 and the keypad on plain terminals
-            if (i + 2 == in.size()) {
-                if (!stale) break;
+        EscapeSequence seq = scan_escape(in.substr(i));
+        switch (seq.kind) {
+            case EscapeSequence::cut_off:
+                if (!stale) {
+                    out.consumed = i;
+                    return out;
+                }
+                out.events.push_back(seq.length == 1 ? byte_key(ESC) : unknown_key);
+                break;
+            case EscapeSequence::lone_escape: out.events.push_back(byte_key(ESC)); break;
+            case EscapeSequence::alt: break;  // the key itself comes next
+            case EscapeSequence::ss3:         // F1-F4 and the keypad on plain terminals
+            case EscapeSequence::broken_csi:  // the byte that broke it comes next
                 out.events.push_back(unknown_key);
-                i += 2;
-                continue;
+                break;
+            case EscapeSequence::csi: {
+                std::string_view body = in.substr(i + 2, seq.length - 3);
+                if (auto event = csi_event(body, in[i + seq.length - 1], mode)) out.events.push_back(*event);
+                break;
             }
-            out.events.push_back(unknown_key);
-            i += 3;
-            continue;
         }
-        if (kind != '[') {  // Alt+key: the key itself
-            ++i;
-            continue;
-        }
-        std::size_t end = i + 2;
-        while (end < in.size() && is_csi_inner(static_cast<unsigned char>(in[end]))) ++end;
-        if (end == in.size()) {  // cut off
-            if (!stale) break;
-            out.events.push_back(unknown_key);
-            i = end;
-            continue;
-        }
-        if (!is_csi_final(static_cast<unsigned char>(in[end]))) {  // broken: drop the introducer
-            out.events.push_back(unknown_key);
-            i = end;
-            continue;
-        }
-        if (auto event = csi_event(in.substr(i + 2, end - i - 2), in[end], mode))
-            out.events.push_back(*event);
-        i = end + 1;
+        i += seq.length;
     }
     out.consumed = i;
     return out;

@@ -61,4 +61,19 @@ struct DecodedKeys {
 // quiet_ms: how long ago the last of these bytes arrived.
 DecodedKeys decode_keys(std::string_view input, KeyMode mode, int quiet_ms);
 
+// The escape sequence at the start of `input` (whose first byte is ESC), cut
+// out the same way by the key decoder and by the line reader.
+struct EscapeSequence {
+    enum Kind {
+        cut_off,      // the end of the input came first: all of it so far
+        lone_escape,  // ESC followed by another ESC: the Esc key
+        alt,          // ESC before a plain byte: Alt with that key
+        ss3,          // ESC O and one byte
+        csi,          // ESC [ parameters final
+        broken_csi,   // ESC [ parameters, then a byte that cannot end it (not taken)
+    } kind;
+    std::size_t length;  // bytes it takes
+};
+EscapeSequence scan_escape(std::string_view input);
+
 }  // namespace qbx::platform

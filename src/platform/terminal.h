@@ -31,6 +31,13 @@ public:
 
     // Keys: held right now? Takes in every event already received first.
     virtual bool key_held(int virtual_key) = 0;
+    // True when key_held is exact: the terminal reports releases. Where it
+    // does not, a key counts as held for a short while after each byte.
+    virtual bool exact_keys() const { return true; }
+    // On while a level polls the held keys every frame instead of after a
+    // key wait; a backend that only sees key repeats then keeps a key held
+    // across the gaps between them.
+    virtual void set_real_time(bool) {}
     // Blocks until a key is pressed (or auto-repeats) after this call began.
     virtual void wait_key() = 0;
     virtual void sleep_ms(int ms) = 0;

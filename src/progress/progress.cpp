@@ -41,16 +41,18 @@ void get_coin(Terminal& handle, int n) {
     coin += n;
 }
 
-bool first_clear(Terminal& handle, int level, int amount) {
+bool first_clear(Terminal& handle, int level, int amount, const std::function<void()>& before_save) {
     if (level <= 7) {
         if (cs[1] != level - 1) return false;
         cs[1] = level;
         get_coin(handle, amount);
+        if (before_save) before_save();
         save(handle, out(coin, level, 0, ac, shop));
         return true;
     }
     if (cs[2] != 0) return false;
     get_coin(handle, amount);
+    if (before_save) before_save();
     save(handle, out(coin, 7, 1, ac, shop));
     cs[2] = 1;
     return true;

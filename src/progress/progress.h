@@ -1,6 +1,8 @@
 // The progress record: the whole state of a run, shared by every screen.
 #pragma once
 
+#include <functional>
+
 #include "platform/terminal.h"
 
 namespace qbx {
@@ -22,7 +24,9 @@ void get_coin(platform::Terminal& handle, int n);
 
 // The bookkeeping after a clear of chapter-one level 1..7 (`level`) or the
 // chapter-two level (8): on its first clear in order it advances the
-// counter, pays `amount` and saves. Returns whether it was the first clear.
-bool first_clear(platform::Terminal& handle, int level, int amount);
+// counter, pays `amount` and saves; `before_save` runs between the coins
+// and the save, so that what it awards is in the saved code. Returns
+// whether it was the first clear.
+bool first_clear(platform::Terminal& handle, int level, int amount, const std::function<void()>& before_save = {});
 
 }  // namespace qbx

@@ -1,9 +1,10 @@
 #include "progress/sign_in.h"
 
-#include <fstream>
+#include <algorithm>
 
 #include "console/console.h"
 #include "console/input.h"
+#include "platform/file_start.h"
 #include "progress/progress.h"
 #include "progress/save_code.h"
 
@@ -50,11 +51,16 @@ void read(Terminal& handle) {
 
 void update_check(Terminal& handle, const std::string& url) {
     handle.download(url, "data.txt");
-    std::ifstream file("data.txt", std::ios::binary);
-    std::string line;
-    std::getline(file, line);
+    if (announces_news(version_line(platform::read_file_start("data.txt", VERSION_LINE_LIMIT)))) news = 1;
+}
+
+std::string version_line(std::string_view file_start) {
+    return std::string(file_start.substr(0, std::min(file_start.find('\n'), VERSION_LINE_LIMIT)));
+}
+
+bool announces_news(std::string_view line) {
     unsigned char first = line.empty() ? 0 : static_cast<unsigned char>(line[0]);
-    if (first > '3' && first <= 0x7F) news = 1;
+    return first > '3' && first <= 0x7F;
 }
 
 }  // namespace qbx

@@ -66,7 +66,7 @@ TEST_F(MainMenuTest, DigitZeroSavesAndConfirmsInRed) {
 }
 
 TEST_F(MainMenuTest, AFailedSaveSaysSoAndStillShowsTheCode) {
-    std::filesystem::create_directory(dir_ / "userdata.txt.tmp");
+    std::filesystem::create_directory(dir_ / "userdata.txt");  // cannot be replaced by a file
     auto& t = pass("key 0\n");
     EXPECT_GBK_HAS(t.screen_colors(), "{12}存档失败:无法写入./file/userdata.txt,请记下你的存档码:Q0000\n");
     EXPECT_GBK_LACKS(t.screen(), "修改已生效");

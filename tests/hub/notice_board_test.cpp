@@ -89,6 +89,23 @@ TEST_F(NoticeBoardTest, TitleIsWrittenAsItIs) {
     EXPECT_GBK_EQ(colors(), "{9}短\n\n" + FOOTER);
 }
 
+// A file far beyond any real notice is read up to the limit, and its
+// markers cannot spread a page beyond it either.
+TEST_F(NoticeBoardTest, AHugeFileMakesAPageOfBoundedSize) {
+    for (char marker : {'D', 'x', 'L'}) {
+        SCOPED_TRACE(marker);
+        write_file("strings/notice1.qbx", TITLE + std::string(2 << 20, marker));
+        std::string text = notice_in(1);
+        EXPECT_EQ(text.size(), NOTICE_LIMIT + 1);  // and the line end
+        size_t page = 0;
+        for (const NoticePiece& piece : notice_body(text.substr(TITLE.size()))) page += piece.logo ? 15 : piece.text.size();
+        EXPECT_LE(page, NOTICE_LIMIT);
+        EXPECT_GT(page, NOTICE_LIMIT - 60);
+    }
+    show();  // a page of logos
+    EXPECT_LE(screen().size(), 2 * NOTICE_LIMIT);
+}
+
 TEST_F(NoticeBoardTest, MissingFilesGiveEmptyPages) {
     auto& t = script("key d\nkey x\n");
     EXPECT_TRUE(returns([&] { notice(t); }));

@@ -42,18 +42,20 @@ inline std::string told(std::string text) {
     return text;
 }
 
-// Where "我" is drawn: the grid begins after the header's empty line and
-// every cell is two bytes wide.
-inline Position player_on(const std::string& screen) {
-    size_t grid = screen.find("\n\n") + 2;
-    size_t me = screen.find("我", grid);
-    if (me == std::string::npos) return {-1, -1};
+// Where a glyph is first drawn in a grid that begins at byte `grid` of the
+// screen; every cell is two bytes wide.
+inline Position glyph_on(const std::string& screen, std::string_view glyph, size_t grid = 0) {
+    size_t found = screen.find(glyph, grid);
+    if (found == std::string::npos) return {-1, -1};
     int row = 0;
     size_t line_start = grid;
-    for (size_t i = grid; i < me; ++i)
+    for (size_t i = grid; i < found; ++i)
         if (screen[i] == '\n') ++row, line_start = i + 1;
-    return {row, static_cast<int>(me - line_start) / 2};
+    return {row, static_cast<int>(found - line_start) / 2};
 }
+
+// Where "我" is drawn: the grid begins after the header's empty line.
+inline Position player_on(const std::string& screen) { return glyph_on(screen, "我", screen.find("\n\n") + 2); }
 
 // A level test plays several attempts in one working directory: each
 // starts from fresh progress and without a save file.

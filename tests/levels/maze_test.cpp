@@ -14,7 +14,7 @@ constexpr int LOW_DOOR = 3;  // refuses only a step down into it
 
 constexpr int LAYOUT[5][5] = {
     // 0  1  2  3  4
-    {1, 0, 1, 1, 1},  // 0  (0, 1) is floor, but outside the bounds
+    {1, 0, 0, 1, 1},  // 0  floor, but outside the row bounds
     {1, 0, 0, 0, 1},  // 1
     {1, 0, 0, 1, 1},  // 2
     {1, 3, 0, 0, 1},  // 3
@@ -39,6 +39,7 @@ TEST_F(MazeTest, HeldKeysStepInOrder) {
         {"D with A: right and back", {1, 2}, "d a", DASW, {1, 2}},
         {"a wall to the right does not stop the step down", {2, 2}, "d s", DASW, {3, 2}},
         {"floor outside the bounds is not entered", {1, 1}, "w", DASW, {1, 1}},
+        {"beyond the row bounds a sideways step checks the columns only", {0, 1}, "d", DASW, {0, 2}},
         {"a low door refuses a step down into it", {2, 1}, "s", DASW, {2, 1}},
         {"a low door is entered from the side", {3, 2}, "a", DASW, {3, 1}},
         {"all four: refused, left, refused, up", {2, 2}, "d a s w", DASW, {1, 1}},

@@ -93,6 +93,9 @@ TEST(KeyDecoder, TurnsBytesIntoKeyEvents) {
          {kitty(K::press, 13, VK_RETURN), kitty(K::press, 27, VK_ESCAPE), kitty(K::press, 32, VK_SPACE),
           kitty(K::press, 57414, VK_RETURN)},
          ALL},
+        {"modifier field 0 is no modifier", "\x1b[99;0u\x1b[101;0:1u", X, 0,
+         {kitty(K::press, 99, 'C'), kitty(K::press, 101, 'E')}, ALL},
+        {"modifier field 0 on a plain terminal", "\x1b[99;0u", F, 0, {tap('C')}, ALL},
         {"a key byte from before the push is a tap", "q", X, 0, {tap('Q')}, ALL},
         {"cut-off report waits", "\x1b[97u\x1b[97;1:", X, 0, {kitty(K::press, 97, 'A')}, 5},
 
@@ -101,6 +104,7 @@ TEST(KeyDecoder, TurnsBytesIntoKeyEvents) {
         {"probe answers", "\x1b[?0u\x1b[?11u\x1b[?62;22c", F, 0,
          {only(K::flags_reply), K{K::flags_reply, 11}, only(K::attributes_reply)}, ALL},
         {"other answers are dropped", "\x1b[>1;4000;0c\x1b[?1;2$y", F, 0, {}, ALL},
+        {"reports without a prefix are dropped", "\x1b[12;40R\x1b[0n\x1b[8;24;80t\x1b[2;1$y", X, 0, {}, ALL},
         {"keys typed during the probe are kept", "x\x1b[?62c", F, 0, {tap('X'), only(K::attributes_reply)}, ALL},
     };
     for (const Case& c : cases) {

@@ -1,12 +1,43 @@
 #include "progress/save_code.h"
 
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <filesystem>
+
 #include "progress/progress.h"
 #include "support/test_support.h"
 
 namespace qbx::test {
 namespace {
 
-class SaveCodeTest : public GameTest {};
+class SaveCodeTest : public GameTest {
+protected:
+    std::size_t files_in_folder() const {
+        auto entries = std::filesystem::directory_iterator(dir_);
+        return static_cast<std::size_t>(std::distance(begin(entries), end(entries)));
+    }
+};
+
+// Files this process writes stop growing at `bytes`, as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        signal_ = signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = previous_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &previous_);
+        signal(SIGXFSZ, signal_);
+    }
+
+private:
+    rlimit previous_;
+    void (*signal_)(int);
+};
 
 TEST_F(SaveCodeTest, EncodesEveryPosition) {
     struct Case {
@@ -90,17 +121,29 @@ TEST_F(SaveCodeTest, SaveFileHoldsOneCodeWithoutLineEnd) {
     ASSERT_TRUE(output("Rc000"));
     ASSERT_TRUE(output("Q0000"));
     EXPECT_EQ(file("userdata.txt"), "Q0000");
-    EXPECT_FALSE(exists("userdata.txt.tmp"));
+    EXPECT_EQ(files_in_folder(), 1u);  // no temporary file left
 }
 
 TEST_F(SaveCodeTest, FailedSaveKeepsTheOldFileAndSaysSo) {
     ASSERT_TRUE(output("Rc000"));
-    // A folder in the way of the temporary file makes the write fail.
-    std::filesystem::create_directory(dir_ / "userdata.txt.tmp");
     auto& t = script("");
-    EXPECT_FALSE(save_progress(t, "Q0000"));
+    {
+        FileSizeLimit disk_full(3);  // the new code is cut short
+        EXPECT_FALSE(save_progress(t, "Q0000"));
+    }
     EXPECT_EQ(file("userdata.txt"), "Rc000");
+    EXPECT_EQ(files_in_folder(), 1u);
     EXPECT_GBK_EQ(t.screen_colors(), "{12}存档失败:无法写入./file/userdata.txt,请记下你的存档码:Q0000\n");
+}
+
+// A link where an older game kept its temporary file (or anything else in
+// the folder) is never written through.
+TEST_F(SaveCodeTest, SavingNeverWritesThroughALink) {
+    write_file("victim.txt", "precious");
+    std::filesystem::create_symlink(dir_ / "victim.txt", dir_ / "userdata.txt.tmp");
+    ASSERT_TRUE(output("Q0000"));
+    EXPECT_EQ(file("victim.txt"), "precious");
+    EXPECT_EQ(file("userdata.txt"), "Q0000");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <thread>
 
 #include "platform/posix/process.h"
@@ -87,6 +88,50 @@ TEST_F(UpdateCheckTest, ReadsTheFirstCharacterOfWhatTheServerSent) {
         update_check(t, server.url());
         EXPECT_EQ(news, c.news);
         EXPECT_EQ(file("data.txt"), c.file);
+    }
+}
+
+// A data.txt that links elsewhere is replaced, never written through, by
+// the real downloader and by a replay's.
+TEST_F(UpdateCheckTest, TheVersionFileNeverWritesThroughALink) {
+    for (bool real : {true, false}) {
+        SCOPED_TRACE(real ? "curl" : "replay");
+        std::filesystem::remove(dir_ / "data.txt");
+        write_file("victim.txt", "precious");
+        std::filesystem::create_symlink(dir_ / "victim.txt", dir_ / "data.txt");
+        news = 0;
+        OneShotServer server(http("200 OK", "4\n"));
+        CurlTerminal curl;
+        if (real)
+            update_check(curl, server.url());
+        else
+            update_check(script("download 4\n"), server.url());
+        EXPECT_EQ(news, 1);
+        EXPECT_EQ(file("victim.txt"), "precious");
+        EXPECT_FALSE(std::filesystem::is_symlink(dir_ / "data.txt"));
+        EXPECT_EQ(file("data.txt"), "4\n");
+    }
+}
+
+// Only the start of the file is read, whatever the server sent.
+TEST(VersionFile, OnlyTheFirstCharacterOfTheFirstLineCounts) {
+    const struct {
+        std::string file;
+        std::string line;
+        bool news;
+    } cases[] = {
+        {"4\nrest", "4", true},
+        {"", "", false},
+        {"\n9", "", false},
+        {"3.9", "3.9", false},
+        {"\x7f", "\x7f", true},
+        {"\x80", "\x80", false},
+        {std::string(VERSION_LINE_LIMIT + 5, 'z'), std::string(VERSION_LINE_LIMIT, 'z'), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.substr(0, 8));
+        EXPECT_EQ(version_line(c.file), c.line);
+        EXPECT_EQ(announces_news(version_line(c.file)), c.news);
     }
 }
 

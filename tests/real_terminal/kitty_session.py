@@ -16,6 +16,7 @@ import re
 import select
 import shutil
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
@@ -170,6 +171,29 @@ class Session:
         argv = ["kitty", "@", "--to", "unix:" + self.socket, "get-text"] + (["--ansi"] if ansi else [])
         return subprocess.run(argv, env=self.env, capture_output=True, text=True).stdout
 
+    def screen_now(self):
+        """The screen through kitty's control socket itself: a millisecond
+        rather than the second that starting `kitty @` takes, fast enough to
+        follow a game that draws 20 frames a second."""
+        if not hasattr(self, "kitty_version"):
+            out = subprocess.run(["kitty", "--version"], capture_output=True, text=True).stdout
+            self.kitty_version = [int(n) for n in re.search(r"(\d+)\.(\d+)\.(\d+)", out).groups()]
+        request = {"cmd": "get-text", "version": self.kitty_version, "no_response": False,
+                   "payload": {"extent": "screen"}}
+        with socket.socket(socket.AF_UNIX) as c:
+            c.connect(self.socket)
+            c.sendall(b"\x1bP@kitty-cmd" + json.dumps(request).encode() + b"\x1b\\")
+            reply = b""
+            while not reply.endswith(b"\x1b\\"):
+                chunk = c.recv(65536)
+                if not chunk:
+                    raise Failure("kitty closed its control socket")
+                reply += chunk
+        answer = json.loads(reply[len(b"\x1bP@kitty-cmd"):-2])
+        if not answer.get("ok"):
+            raise Failure("kitty get-text failed: %r" % answer)
+        return answer["data"]
+
     def wait_screen(self, *texts, gone=(), timeout=15):
         """Waits until every one of texts is on the screen and none of gone."""
         deadline = time.monotonic() + timeout
@@ -243,13 +267,14 @@ class Session:
         return result
 
 
-def sign_in(session):
-    """From the start to the main menu: the initial save code, no network."""
+def sign_in(session, code="Q0000", chapter_one="第一章节:矩阵探秘(冒险中)"):
+    """From the start to the main menu: a save code (the initial one unless
+    told), no network."""
     session.wait_screen("请输入读档码")
-    session.type_line("Q0000")
+    session.type_line(code)
     session.wait_screen("是否允许游戏访问您的网络")
     session.type_line("0")
-    session.wait_screen("请选择想要游玩的章节:", "第一章节:矩阵探秘(冒险中)", "已是最新版本")
+    session.wait_screen("请选择想要游玩的章节:", chapter_one, "已是最新版本")
 
 
 def check_restored(result):

@@ -2,8 +2,9 @@
 # The game on Windows, as far as Linux can show it: cross-builds qbx.exe with
 # MinGW-w64 (incrementally, in build/windows-check), then under Wine plays
 # every recorded journey of tests/sessions through --replay, compared with
-# its expected screens as on Linux, and drives the console backend in a
-# terminal (console_under_wine.py).
+# its expected screens as on Linux, drives the console backend in a
+# terminal (console_under_wine.py), and builds the zip a player unpacks,
+# whose stripped qbx.exe plays from another folder.
 #
 # usage: run_windows_checks.sh SOURCE_DIR
 # Exits 77 (skipped) when MinGW-w64 or Wine is missing, unless CI is set.
@@ -72,8 +73,33 @@ for session in "${sessions[@]}"; do
 done
 python3 "$here/console_under_wine.py" "$build/qbx.exe" "$build/strings" || failed+=("the console under Wine")
 
+# The zip: one folder holding qbx.exe without symbols or debug information,
+# strings/ and the read-me. Unpacked, the game finds its notice pages
+# beside itself when started from anywhere.
+rm -f "$build"/qbx-*-win64.zip
+quietly "$build/package.log" cmake --build "$build" --target package
+unpacked=$build/unpacked
+rm -rf "$unpacked" && mkdir -p "$unpacked"
+(cd "$unpacked" && cmake -E tar xf "$build"/qbx-*-win64.zip)
+folder=$(echo "$unpacked"/qbx-*-win64)
+files=$(cd "$folder" && find . -type f | LC_ALL=C sort)
+expected="./README.txt
+./qbx.exe
+./strings/notice1.qbx
+./strings/notice2.qbx"
+if [ "$files" != "$expected" ]; then
+    printf 'the zip holds:\n%s\nexpected:\n%s\n' "$files" "$expected"
+    failed+=("the zip's files")
+fi
+sections=$(x86_64-w64-mingw32-objdump -h "$folder/qbx.exe")
+symbols=$(x86_64-w64-mingw32-objdump -t "$folder/qbx.exe" | grep -c '^\[' || true)
+if [[ "$sections" == *.debug_* ]] || [ "$symbols" != 0 ]; then
+    failed+=("a stripped qbx.exe in the zip ($symbols symbols)")
+fi
+bash "$source_dir/tests/install/plays_from_anywhere.sh" wine "$folder/qbx.exe" || failed+=("the unpacked zip")
+
 if [ ${#failed[@]} -gt 0 ]; then
     printf 'failed under Wine: %s\n' "${failed[@]}"
     exit 1
 fi
-echo "qbx.exe built; ${#sessions[@]} sessions and the console checks passed under Wine"
+echo "qbx.exe built; ${#sessions[@]} sessions, the console checks and the unpacked zip passed under Wine"

@@ -29,6 +29,8 @@ public:
 
     // A whole text on its own; a lead byte at its end is dropped.
     std::string convert(std::string_view gbk) const;
+    // The terminal types UTF-8 (else a GBK-like double-byte encoding).
+    bool typed_utf8() const { return from_utf8_; }
     // Typed text to GBK; what GBK cannot hold becomes '?'.
     std::string to_gbk(std::string_view typed) const;
 

@@ -37,28 +37,38 @@ std::int64_t monotonic_ns() {
     return static_cast<std::int64_t>(t.tv_sec) * NS_PER_S + t.tv_nsec;
 }
 
+bool InputReader::wait_for_input(std::int64_t wake) {
+    std::int64_t now = monotonic_ns();
+    if (now >= wake) return true;
+    // poll counts whole milliseconds; the last fraction is slept to the
+    // deadline itself, so a chain of sleeps keeps its exact pace.
+    pollfd p{fd_, POLLIN, 0};
+    int timeout_ms = static_cast<int>(std::min<std::int64_t>((wake - now) / NS_PER_MS, 1 << 30));
+    int ready = ::poll(&p, 1, timeout_ms);
+    if (ready < 0 && errno == EINTR) return false;
+    if (ready == 0 && !sleep_until(wake)) return false;
+    return true;
+}
+
 std::vector<KeyEvent> InputReader::wait(std::int64_t deadline_ns) {
     std::vector<KeyEvent> events;
     // A cut-off escape sequence is settled once the rest has had its chance.
     std::int64_t wake = deadline_ns;
     if (!unread_.empty()) wake = std::min(wake, last_byte_ns_ + ESCAPE_WAIT_MS * NS_PER_MS);
-
-    std::int64_t now = monotonic_ns();
-    if (now < wake) {
-        // poll counts whole milliseconds; the last fraction is slept to the
-        // deadline itself, so a chain of sleeps keeps its exact pace.
-        pollfd p{fd_, POLLIN, 0};
-        int timeout_ms = static_cast<int>(std::min<std::int64_t>((wake - now) / NS_PER_MS, 1 << 30));
-        int ready = ::poll(&p, 1, timeout_ms);
-        if (ready < 0 && errno == EINTR) return events;
-        if (ready == 0 && !sleep_until(wake)) return events;
-    }
-    read_available(events);
+    if (!wait_for_input(wake)) return events;
+    read_available(&events);
     decode(events);
     return events;
 }
 
-void InputReader::read_available(std::vector<KeyEvent>& events) {
+std::string InputReader::take_bytes(std::int64_t deadline_ns) {
+    if (unread_.empty() && wait_for_input(deadline_ns)) read_available(nullptr);
+    std::string bytes;
+    bytes.swap(unread_);
+    return bytes;
+}
+
+void InputReader::read_available(std::vector<KeyEvent>* events) {
     for (;;) {
         pollfd p{fd_, POLLIN, 0};
         int ready = ::poll(&p, 1, 0);
@@ -72,7 +82,7 @@ void InputReader::read_available(std::vector<KeyEvent>& events) {
         unread_.append(buffer, static_cast<std::size_t>(n));
         last_byte_ns_ = monotonic_ns();
         // Decode as we go, so that every event gets the time it came in.
-        decode(events);
+        if (events) decode(*events);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/key_decoder.h"
@@ -31,14 +32,22 @@ public:
     // Takes in what has already arrived, without waiting.
     std::vector<KeyEvent> poll() { return wait(0); }
 
-    // Forgets a part of an escape sequence (its rest goes to a typed line).
-    void drop_partial() { unread_.clear(); }
+    // For a typed line: the bytes that have arrived, not decoded. Returns at
+    // once when some wait already; otherwise waits as wait() does.
+    std::string take_bytes(std::int64_t deadline_ns);
+    // Bytes that came after a typed line: keys again.
+    void give_back(std::string_view bytes) { unread_.insert(0, bytes); }
+    std::int64_t last_byte_ns() const { return last_byte_ns_; }
 
     const KeyState& keys() const { return keys_; }
     void release_all_keys() { keys_.release_all(); }
+    void set_real_time(bool on) { keys_.set_real_time(on); }
 
 private:
-    void read_available(std::vector<KeyEvent>& events);
+    // False when a signal cut the wait short.
+    bool wait_for_input(std::int64_t deadline_ns);
+    // Decodes as it reads when given events to fill.
+    void read_available(std::vector<KeyEvent>* events);
     void decode(std::vector<KeyEvent>& events);
 
     int fd_;

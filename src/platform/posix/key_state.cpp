@@ -44,7 +44,7 @@ bool KeyState::held(int vk, std::int64_t now_ms) const {
     if (vk == VK_CTRL && ctrl_by_modifier_) return true;
     for (const auto& [code, down_vk] : down_)
         if (down_vk == vk) return true;
-    return in_table(vk) && now_ms - tapped_at_[vk] < TAP_HOLD_MS;
+    return in_table(vk) && now_ms - tapped_at_[vk] < hold_ms_;
 }
 
 }  // namespace qbx::platform

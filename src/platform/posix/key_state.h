@@ -17,6 +17,14 @@ public:
     // down once it repeats, and short enough that a tap is gone by the next
     // 50 ms frame after one.
     static constexpr int TAP_HOLD_MS = 60;
+    // While a level polls every 50 ms frame, a key byte counts for two
+    // frames: a held key then stays up across auto-repeat intervals as slow
+    // as 100 ms (desktops repeat every 30-90 ms), and a tap lifts for two
+    // frames. The delay before repeating starts (250-660 ms) is not bridged:
+    // every tap would then count as that long a hold.
+    static constexpr int REAL_TIME_HOLD_MS = 100;
+
+    void set_real_time(bool on) { hold_ms_ = on ? REAL_TIME_HOLD_MS : TAP_HOLD_MS; }
 
     void apply(const KeyEvent& event, std::int64_t now_ms);
     bool held(int vk, std::int64_t now_ms) const;
@@ -33,6 +41,7 @@ private:
     static constexpr std::int64_t NEVER = INT64_MIN / 2;
     std::array<std::int64_t, 128> tapped_at_ = make_never();
     bool interrupted_ = false;
+    int hold_ms_ = TAP_HOLD_MS;
 
     static constexpr std::array<std::int64_t, 128> make_never() {
         std::array<std::int64_t, 128> a{};

@@ -1,12 +1,13 @@
 #include "platform/posix/process.h"
 
+#include "platform/file_replacement.h"
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 
 extern char** environ;
 
@@ -69,22 +70,17 @@ bool start_detached(const std::vector<std::string>& argv) {
 }
 
 int run_into_file(const std::vector<std::string>& argv, const std::string& path) {
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0 || argv.empty()) {
-        if (fd >= 0) close(fd);
-        return -1;
-    }
-    pid_t pid = spawn(argv, fd, false);
-    close(fd);
-    return pid > 0 ? wait_for(pid) : -1;
+    FileReplacement output(path);
+    if (!output.ok() || argv.empty()) return -1;
+    pid_t pid = spawn(argv, output.fd(), false);
+    int status = pid > 0 ? wait_for(pid) : -1;
+    if (status != 0) return status;
+    return output.commit() ? 0 : -1;
 }
 
 void download_with_curl(const std::string& url, const std::string& path) {
-    if (run_into_file({"curl", "-s", "-m", "10", url}, path) != 0) {
-        // Whatever a failed transfer wrote is not a version file.
-        std::FILE* file = std::fopen(path.c_str(), "wb");
-        if (file) std::fclose(file);
-    }
+    // Whatever a failed transfer wrote is not a version file.
+    if (run_into_file({"curl", "-s", "-m", "10", url}, path) != 0) replace_file(path, "");
 }
 
 }  // namespace qbx::platform

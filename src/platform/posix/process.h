@@ -11,8 +11,8 @@ namespace qbx::platform {
 // wait for it. False when it could not be started.
 bool start_detached(const std::vector<std::string>& argv);
 
-// Truncates the file at path, runs argv with its standard output written to
-// that file, and waits for it. Returns the program's exit status, or -1 when
+// Runs argv with its standard output written to a fresh file and waits for
+// it; when it succeeds, that file takes the place of the one at path. Returns the program's exit status, or -1 when
 // it could not be run.
 int run_into_file(const std::vector<std::string>& argv, const std::string& path);
 

@@ -3,6 +3,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -36,8 +37,7 @@ bool closes_message_box(const KeyEvent& e) {
 PosixTerminal::PosixTerminal() : PosixTerminal(STDIN_FILENO, STDOUT_FILENO) {}
 
 PosixTerminal::PosixTerminal(int in_fd, int out_fd)
-    : in_fd_(in_fd),
-      out_fd_(out_fd),
+    : out_fd_(out_fd),
       encoding_(terminal_codeset()),
       modes_(in_fd, out_fd),
       input_(in_fd, KeyMode::fallback),
@@ -109,49 +109,44 @@ void PosixTerminal::message_box(std::string_view caption, std::string_view text)
 }
 
 // Line input starts fresh: whatever was typed before the prompt was shown
-// has been taken as key presses already and is not part of the line.
+// has been taken as key presses already and is not part of the line. The
+// line is edited here rather than by the terminal driver, so that what the
+// terminal sends besides the typing (an answer to the keyboard probe that
+// comes late, a focus report) never ends up in it.
 bool PosixTerminal::read_line(std::string& line) {
     take_input(0);
     flush();
     pace_.break_off();
     modes_.begin_line_input();
-    std::string typed;
-    bool got = false;
+    LineEditor editor(encoding_.typed_utf8(),
+                      [this](std::string_view character) { return gbk_columns(encoding_.to_gbk(character)); });
     try {
-        got = read_typed_line(typed);
+        read_typed_line(editor);
     } catch (...) {
         modes_.end_line_input();
         throw;
     }
     modes_.end_line_input();
-    input_.drop_partial();
+    input_.give_back(editor.rest());
     input_.release_all_keys();
-    if (!got) return false;
-    output_.echoed(typed);
-    line = encoding_.to_gbk(typed);
+    if (editor.status() == LineEditor::Status::interrupted) throw GameExit{INTERRUPTED_STATUS, ""};
+    if (editor.status() == LineEditor::Status::end_of_input) return false;
+    output_.echoed(editor.line());
+    line = encoding_.to_gbk(editor.line());
     return true;
 }
 
-// Reads up to the line end, which is not kept. False at end of input with
-// nothing typed.
-bool PosixTerminal::read_typed_line(std::string& typed) {
-    for (;;) {
-        char buffer[256];
-        ssize_t n = ::read(in_fd_, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) {
-            if (modes_.take_line_interrupt()) throw GameExit{INTERRUPTED_STATUS, ""};
-            if (modes_.take_resumed()) resume();
-            continue;
+void PosixTerminal::read_typed_line(LineEditor& editor) {
+    while (editor.status() == LineEditor::Status::typing) {
+        std::int64_t deadline = editor.waiting() ? input_.last_byte_ns() + ESCAPE_WAIT_MS * NS_PER_MS : FOREVER;
+        std::string bytes = input_.take_bytes(deadline);
+        if (modes_.take_resumed()) {  // the screen is painted again, and the typing so far with it
+            resume();
+            write_fully(out_fd_, editor.line());
         }
-        if (n < 0) throw GameExit{TERMINAL_GONE_STATUS, ""};
-        if (n == 0) return !typed.empty();
-        typed.append(buffer, static_cast<std::size_t>(n));
-        auto end = typed.find('\n');
-        if (end != std::string::npos) {
-            typed.erase(end);
-            if (!typed.empty() && typed.back() == '\r') typed.pop_back();
-            return true;
-        }
+        int quiet_ms = static_cast<int>(std::min<std::int64_t>((monotonic_ns() - input_.last_byte_ns()) / NS_PER_MS, 1 << 20));
+        std::string echo = editor.take(bytes, quiet_ms);
+        if (!echo.empty()) write_fully(out_fd_, echo);
     }
 }
 
@@ -185,7 +180,8 @@ std::string describe_key_mode(KeyMode mode) {
     return "Approximate held keys. This terminal only sends a key when it is pressed, so a key counts "
            "as held for " +
            std::to_string(KeyState::TAP_HOLD_MS) +
-           " ms after it arrives (holding it down keeps it held once it auto-repeats); chords like "
+           " ms after it arrives (" + std::to_string(KeyState::REAL_TIME_HOLD_MS) +
+           " ms in the pipe run; holding it down keeps it held once it auto-repeats); chords like "
            "Ctrl+Z work, but two keys held at once may not register. Terminals with the kitty "
            "keyboard protocol (kitty, WezTerm, foot, Ghostty) give exact keys.";
 }

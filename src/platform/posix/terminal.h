@@ -12,6 +12,7 @@
 #include "platform/key_decoder.h"
 #include "platform/posix/encoding.h"
 #include "platform/posix/input.h"
+#include "platform/posix/line_editor.h"
 #include "platform/posix/screen_output.h"
 #include "platform/posix/tty_modes.h"
 #include "platform/sleep_pace.h"
@@ -34,6 +35,8 @@ public:
     void clear_screen() override;
     void set_cursor_visible(bool visible) override;
     bool key_held(int virtual_key) override;
+    bool exact_keys() const override { return mode_ == KeyMode::exact; }
+    void set_real_time(bool on) override { input_.set_real_time(on); }
     void wait_key() override;
     void sleep_ms(int ms) override;
     void message_box(std::string_view caption, std::string_view text) override;
@@ -48,9 +51,8 @@ private:
     // Ctrl+C and a continue after a stop on the way.
     std::vector<KeyEvent> take_input(std::int64_t deadline_ns);
     void resume();
-    bool read_typed_line(std::string& typed);
+    void read_typed_line(LineEditor& editor);
 
-    int in_fd_;
     int out_fd_;
     TerminalEncoding encoding_;
     TtyModes modes_;

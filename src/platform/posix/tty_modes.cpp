@@ -31,12 +31,10 @@ int g_in_fd = -1;
 int g_out_fd = -1;
 termios g_original;
 termios g_raw;
-termios g_line;
 volatile sig_atomic_t g_active = 0;
 volatile sig_atomic_t g_screen = 0;      // the game's screen is up
 volatile sig_atomic_t g_kitty_keys = 0;  // key reporting is wanted
-volatile sig_atomic_t g_in_line = 0;     // a typed line is being read
-volatile sig_atomic_t g_line_interrupt = 0;
+volatile sig_atomic_t g_in_line = 0;     // a typed line is being read: key reporting is off
 volatile sig_atomic_t g_resumed = 0;
 
 constexpr int ENDING_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
@@ -91,18 +89,13 @@ void drop_key_reports_in_flight() {
 }
 
 void take_up_again() {
-    set_termios(g_in_line ? g_line : g_raw, TCSANOW);
+    set_termios(g_raw, TCSANOW);
     if (g_screen) put(SCREEN_ON);
     if (g_kitty_keys && !g_in_line) put(KEYS_ON);
 }
 
 void on_ending_signal(int sig) {
     int saved_errno = errno;
-    if (sig == SIGINT && g_in_line) {  // Ctrl+C at a typed line: the reader ends the game
-        g_line_interrupt = 1;
-        errno = saved_errno;
-        return;
-    }
     put_back();
     // Whatever was there before (the default, a sanitizer's report) runs
     // once this handler returns and the signal is unblocked.
@@ -150,7 +143,7 @@ void install(int sig, void (*handler)(int)) {
     struct sigaction action {};
     action.sa_handler = handler;
     action.sa_mask = our_signals();
-    action.sa_flags = 0;  // no SA_RESTART: a blocking read must see Ctrl+C at a line
+    action.sa_flags = 0;  // no SA_RESTART: a wait for input must see a continue
     sigaction(sig, nullptr, &g_previous[sig]);
     // A signal the caller ignores (nohup, a shell without job control) stays ignored.
     if (g_previous[sig].sa_handler == SIG_IGN) return;
@@ -169,21 +162,6 @@ termios raw_from(termios t) {
     return t;
 }
 
-// A console's line input: editing and echo, Ctrl+C ends the game; no job
-// control (Ctrl+Z and Ctrl+\ are plain characters, as in a console).
-termios line_from(termios t) {
-    t.c_iflag |= ICRNL;
-    t.c_iflag &= ~(IXON | INLCR | IGNCR);
-    t.c_oflag |= OPOST | ONLCR;
-    t.c_lflag |= ICANON | ECHO | ECHOE | ECHOK | ISIG | IEXTEN;
-    t.c_cc[VQUIT] = _POSIX_VDISABLE;
-    t.c_cc[VSUSP] = _POSIX_VDISABLE;
-#ifdef VDSUSP
-    t.c_cc[VDSUSP] = _POSIX_VDISABLE;
-#endif
-    return t;
-}
-
 }  // namespace
 
 TtyModes::TtyModes(int in_fd, int out_fd) {
@@ -197,11 +175,9 @@ TtyModes::TtyModes(int in_fd, int out_fd) {
     g_out_fd = out_fd;
     g_original = original;
     g_raw = raw_from(original);
-    g_line = line_from(original);
     g_screen = 0;
     g_kitty_keys = 0;
     g_in_line = 0;
-    g_line_interrupt = 0;
     g_resumed = 0;
     if (tcsetattr(in_fd, TCSANOW, &g_raw) < 0)
         throw std::runtime_error(std::string("cannot switch the terminal to raw input (tcsetattr: ") +
@@ -238,27 +214,18 @@ void TtyModes::start_screen(bool kitty_keys) {
     if (kitty_keys) put(KEYS_ON);
 }
 
+// The terminal stays in raw input for a typed line (the game edits the line
+// itself); only key reporting goes off, so that typing arrives as text.
 void TtyModes::begin_line_input() {
     SignalsBlocked blocked;
     g_in_line = 1;
-    // Drops what arrived in raw mode and was not read: escape codes meant
-    // for the key reader must not end up in the line. Key reporting stops
-    // after that, so what the terminal sends from then on is the line.
-    set_termios(g_line, TCSAFLUSH);
     if (g_kitty_keys) put(KEYS_OFF);
 }
 
 void TtyModes::end_line_input() {
     SignalsBlocked blocked;
     g_in_line = 0;
-    set_termios(g_raw, TCSANOW);
     if (g_kitty_keys) put(KEYS_ON);
-}
-
-bool TtyModes::take_line_interrupt() {
-    bool was = g_line_interrupt;
-    g_line_interrupt = 0;
-    return was;
 }
 
 bool TtyModes::take_resumed() {

@@ -22,13 +22,10 @@ public:
     // release; focus changes).
     void start_screen(bool kitty_keys);
 
-    // A typed line: the terminal's own line editing and echo, key reporting
-    // off. Ctrl+C then interrupts the read (see take_line_interrupt).
+    // A typed line: key reporting off, so that typing comes as text.
     void begin_line_input();
     void end_line_input();
 
-    // True once after Ctrl+C during line input.
-    bool take_line_interrupt();
     // True once after the program continued from a stop: the screen has to
     // be painted again.
     bool take_resumed();

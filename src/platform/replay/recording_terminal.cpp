@@ -1,38 +1,96 @@
 #include "platform/replay/recording_terminal.h"
 
-#include <fstream>
-
+#include "platform/file_start.h"
 #include "platform/gbk.h"
 
 namespace qbx::platform {
+namespace {
+
+// The version file's first line as far as the game reads it.
+constexpr std::size_t RECORDED_LINE_LIMIT = 4096;
+
+}  // namespace
 
 RecordingTerminal::RecordingTerminal(Terminal& inner, std::ostream& session)
     : inner_(inner), session_(session) {
     session_ << "# recorded by qbx\nclock " << inner_.clock_seconds() << "\n" << std::flush;
 }
 
+namespace {
+
+// The keys the game polls, in the order a session names them.
+std::vector<int> polled_keys() {
+    std::vector<int> keys{VK_CTRL};
+    for (int key = '0'; key <= '9'; ++key) keys.push_back(key);
+    for (int key = 'A'; key <= 'Z'; ++key) keys.push_back(key);
+    return keys;
+}
+
+std::string key_name(int vk) {
+    if (vk == VK_CTRL) return "ctrl";
+    if (vk >= 'A' && vk <= 'Z') return std::string(1, static_cast<char>(vk - 'A' + 'a'));
+    return std::string(1, static_cast<char>(vk));
+}
+
+}  // namespace
+
 void RecordingTerminal::record_keys() {
     std::string keys;
-    if (inner_.key_held(VK_CTRL)) keys += " ctrl";
-    for (char key = '0'; key <= '9'; ++key)
-        if (inner_.key_held(key)) keys += std::string(" ") + key;
-    for (char key = 'A'; key <= 'Z'; ++key)
-        if (inner_.key_held(key)) keys += std::string(" ") + static_cast<char>(key - 'A' + 'a');
+    for (int key : polled_keys())
+        if (inner_.key_held(key)) keys += " " + key_name(key);
     // A key already let go counts as pressed and released before the poll.
     session_ << (keys.empty() ? "tap space" : "key" + keys) << "\n" << std::flush;
 }
 
+bool RecordingTerminal::key_held(int virtual_key) {
+    bool held = inner_.key_held(virtual_key);
+    if (held) polled_held_.insert(virtual_key);
+    return held;
+}
+
+// Polls before the first sleep after a wait are the wait's line's.
+void RecordingTerminal::end_interval() {
+    if (interval_ms_ >= 0) {
+        if (!intervals_.empty() && intervals_.back().keys == polled_held_)
+            intervals_.back().ms += interval_ms_;
+        else
+            intervals_.push_back({polled_held_, interval_ms_});
+    }
+    polled_held_.clear();
+}
+
+void RecordingTerminal::sleep_ms(int ms) {
+    end_interval();
+    interval_ms_ = ms > 0 ? ms : 0;
+    inner_.sleep_ms(ms);
+}
+
+void RecordingTerminal::write_intervals() {
+    end_interval();
+    for (const Interval& interval : intervals_) {
+        std::string keys;
+        for (int key : interval.keys) keys += key_name(key) + " ";
+        session_ << (keys.empty() ? "idle " : "hold " + keys) << interval.ms << "\n";
+    }
+    session_ << std::flush;
+    intervals_.clear();
+    interval_ms_ = -1;
+}
+
 void RecordingTerminal::wait_key() {
+    write_intervals();
     inner_.wait_key();
     record_keys();
 }
 
 void RecordingTerminal::message_box(std::string_view caption, std::string_view text) {
+    write_intervals();
     inner_.message_box(caption, text);
     session_ << "key enter\n" << std::flush;
 }
 
 bool RecordingTerminal::read_line(std::string& line) {
+    write_intervals();
     bool typed = inner_.read_line(line);
     session_ << (typed ? "line " + gbk_to_utf8(line) : std::string("eof")) << "\n" << std::flush;
     return typed;
@@ -40,9 +98,8 @@ bool RecordingTerminal::read_line(std::string& line) {
 
 void RecordingTerminal::download(const std::string& url, const std::string& path) {
     inner_.download(url, path);
-    std::ifstream file(path, std::ios::binary);
-    std::string first;
-    std::getline(file, first);
+    std::string start = read_file_start(path, RECORDED_LINE_LIMIT);
+    std::string first = start.substr(0, start.find('\n'));
     if (!first.empty()) session_ << "download " << first << "\n" << std::flush;
 }
 

@@ -27,10 +27,20 @@ namespace {
     throw SessionSyntaxError("line " + std::to_string(line_no) + ": " + what);
 }
 
+bool all_digits(const std::string& word) {
+    return !word.empty() && word.find_first_not_of("0123456789") == std::string::npos;
+}
+
 int parse_ms(const std::string& word, int line_no) {
-    if (word.empty() || word.find_first_not_of("0123456789") != std::string::npos || word.size() > 9)
-        fail(line_no, "expected a time in ms, got '" + word + "'");
+    if (!all_digits(word) || word.size() > 9) fail(line_no, "expected a time in ms, got '" + printable(word) + "'");
     return std::stoi(word);
+}
+
+long long parse_seconds(const std::string& word, int line_no) {
+    if (!all_digits(word) || word.size() > 12 || std::stoll(word) > MAX_CLOCK_SECONDS)
+        fail(line_no, "clock needs whole seconds from 0 to " + std::to_string(MAX_CLOCK_SECONDS) + ", got '" +
+                          printable(word) + "'");
+    return std::stoll(word);
 }
 
 std::vector<int> parse_keys(const std::vector<std::string>& words, size_t from, size_t to,
@@ -38,29 +48,77 @@ std::vector<int> parse_keys(const std::vector<std::string>& words, size_t from, 
     std::vector<int> keys;
     for (size_t i = from; i < to; ++i) {
         int code = key_code(words[i]);
-        if (code < 0) fail(line_no, "unknown key '" + words[i] + "'");
+        if (code < 0) fail(line_no, "unknown key '" + printable(words[i]) + "'");
         keys.push_back(code);
     }
     return keys;
 }
 
-// Everything after the first word, as typed ("line" and "download" keep
-// their text whole, '#' included).
+// Everything after the first word and the space or tab after it, as typed
+// ("line" and "download" keep their text whole, '#' included).
 std::string rest_of(const std::string& raw) {
     size_t start = raw.find_first_not_of(" \t");
-    size_t space = raw.find(' ', start);
+    size_t space = raw.find_first_of(" \t", start);
     return space == std::string::npos ? "" : raw.substr(space + 1);
+}
+
+// One line without its end; false at the end of the input.
+bool next_line(std::istream& in, std::string& line, int line_no) {
+    line.clear();
+    for (int c = in.get(); c != std::istream::traits_type::eof(); c = in.get()) {
+        if (c == '\n') return true;
+        if (line.size() == MAX_SESSION_LINE)
+            fail(line_no, "longer than " + std::to_string(MAX_SESSION_LINE) + " bytes");
+        line += static_cast<char>(c);
+    }
+    if (in.bad()) fail(line_no, "cannot be read");
+    return !line.empty();
+}
+
+// Bytes of one well-formed UTF-8 character at the start of `text` that is
+// no control character, or 0.
+size_t printable_length(std::string_view text) {
+    auto b = static_cast<unsigned char>(text[0]);
+    if (b < 0x80) return b >= 0x20 && b != 0x7F ? 1 : 0;
+    size_t length = b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
+    if (length == 0 || text.size() < length) return 0;
+    for (size_t i = 1; i < length; ++i)
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return 0;
+    if (b == 0xC2 && static_cast<unsigned char>(text[1]) < 0xA0) return 0;  // C1 controls
+    return length;
 }
 
 }  // namespace
 
+std::string printable(std::string_view text) {
+    static const char HEX[] = "0123456789abcdef";
+    std::string out;
+    while (!text.empty()) {
+        size_t length = printable_length(text);
+        if (length > 0) {
+            out.append(text.substr(0, length));
+        } else {
+            auto b = static_cast<unsigned char>(text[0]);
+            out += "\\x";
+            out += HEX[b >> 4];
+            out += HEX[b & 15];
+            length = 1;
+        }
+        text.remove_prefix(length);
+    }
+    return out;
+}
+
 std::deque<SessionEvent> parse_session(const std::string& text) {
-    std::deque<SessionEvent> events;
     std::istringstream in(text);
+    return parse_session(in);
+}
+
+std::deque<SessionEvent> parse_session(std::istream& in) {
+    std::deque<SessionEvent> events;
     std::string raw;
-    int line_no = 0;
-    while (std::getline(in, raw)) {
-        ++line_no;
+    int line_no = 1;
+    for (; next_line(in, raw, line_no); ++line_no) {
         if (!raw.empty() && raw.back() == '\r') raw.pop_back();
         std::istringstream first(raw);
         std::string verb;
@@ -110,13 +168,9 @@ std::deque<SessionEvent> parse_session(const std::string& text) {
         } else if (verb == "clock") {
             e.kind = SessionEvent::clock;
             if (words.size() != 2) fail(line_no, "clock needs seconds");
-            try {
-                e.seconds = std::stoll(words[1]);
-            } catch (const std::exception&) {
-                fail(line_no, "clock needs seconds");
-            }
+            e.seconds = parse_seconds(words[1], line_no);
         } else {
-            fail(line_no, "unknown event '" + verb + "'");
+            fail(line_no, "unknown event '" + printable(verb) + "'");
         }
         events.push_back(e);
     }

@@ -2,9 +2,12 @@
 // player gives the game, one event a line (see the README for the format).
 #pragma once
 
+#include <cstddef>
 #include <deque>
+#include <istream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qbx::platform {
@@ -25,8 +28,20 @@ struct SessionSyntaxError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Parses a session (UTF-8). Throws SessionSyntaxError naming the line.
+// A session line longer than this is no line a person or the recorder wrote.
+inline constexpr std::size_t MAX_SESSION_LINE = 64 * 1024;
+// The latest calendar time a session may start at (the end of year 9999):
+// the game's clock adds its own time to it.
+inline constexpr long long MAX_CLOCK_SECONDS = 253'402'300'799;
+
+// Parses a session (UTF-8), reading it line by line. Throws
+// SessionSyntaxError naming the line, also when the stream cannot be read.
+std::deque<SessionEvent> parse_session(std::istream& in);
 std::deque<SessionEvent> parse_session(const std::string& text);
+
+// Text for an error message: bytes that are not printable (control bytes,
+// broken UTF-8) written as \xHH.
+std::string printable(std::string_view text);
 
 // Key name ("a", "7", "ctrl", "enter", ...) to its virtual-key code, or -1.
 int key_code(const std::string& name);

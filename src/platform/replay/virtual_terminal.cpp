@@ -1,14 +1,17 @@
 #include "platform/replay/virtual_terminal.h"
 
 #include <algorithm>
-#include <fstream>
 
+#include "platform/file_replacement.h"
 #include "platform/gbk.h"
 
 namespace qbx::platform {
 
 VirtualTerminal::VirtualTerminal(const std::string& script, std::ostream* replay, bool colors)
-    : events_(parse_session(script)), replay_(replay), colors_(colors) {
+    : VirtualTerminal(parse_session(script), replay, colors) {}
+
+VirtualTerminal::VirtualTerminal(std::deque<SessionEvent> events, std::ostream* replay, bool colors)
+    : events_(std::move(events)), replay_(replay), colors_(colors) {
     take_directives();
 }
 
@@ -164,9 +167,9 @@ void VirtualTerminal::message_box(std::string_view caption, std::string_view tex
 }
 
 bool VirtualTerminal::read_line(std::string& line) {
+    if (eof_) return false;  // nothing more can be typed: no wait, no dump
     dump("line");
     skip_timed();
-    if (eof_) return false;
     if (events_.empty()) throw ScriptEnd{};
     const SessionEvent& e = events_.front();
     held_.clear();
@@ -188,8 +191,7 @@ void VirtualTerminal::open_url(const std::string& url) { event("open " + url); }
 
 void VirtualTerminal::download(const std::string& url, const std::string& path) {
     event("download " + url);
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!download_text_.empty()) file << download_text_ << '\n';
+    replace_file(path, download_text_.empty() ? "" : download_text_ + "\n");
 }
 
 }  // namespace qbx::platform

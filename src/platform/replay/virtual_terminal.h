@@ -27,12 +27,16 @@ public:
     // (as UTF-8) when given; `colors` adds the attribute marks.
     explicit VirtualTerminal(const std::string& script, std::ostream* replay = nullptr,
                              bool colors = false);
+    // The same with a session already parsed.
+    VirtualTerminal(std::deque<SessionEvent> events, std::ostream* replay, bool colors);
 
     void write(std::string_view gbk) override;
     void set_attribute(int attribute) override;
     void clear_screen() override;
     void set_cursor_visible(bool visible) override { cursor_visible_ = visible; }
     bool key_held(int virtual_key) override;
+    bool exact_keys() const override { return exact_keys_; }
+    void set_real_time(bool on) override { real_time_ = on; }
     void wait_key() override;
     void sleep_ms(int ms) override;
     void message_box(std::string_view caption, std::string_view text) override;
@@ -54,6 +58,9 @@ public:
     long long now_ms() const { return now_ms_; }
     bool cursor_visible() const { return cursor_visible_; }
     int attribute() const { return attribute_; }
+    bool real_time() const { return real_time_; }
+    // Plays a terminal that only sends key bytes, as far as the game can tell.
+    void set_exact_keys(bool exact) { exact_keys_ = exact; }
     bool script_done() const { return events_.empty(); }
 
 private:
@@ -81,6 +88,8 @@ private:
     int attribute_ = 7;
     bool changed_ = false;
     bool cursor_visible_ = true;
+    bool exact_keys_ = true;
+    bool real_time_ = false;
     int dumps_ = 0;
     std::string transcript_;
 

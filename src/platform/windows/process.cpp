@@ -5,7 +5,9 @@
 
 #include <memory>
 
+#include "platform/file_replacement.h"
 #include "platform/windows/command_line.h"
+#include "platform/windows/wide.h"
 
 namespace qbx::platform {
 namespace {
@@ -66,26 +68,16 @@ std::wstring curl_program() {
     return L"curl.exe";
 }
 
-}  // namespace
-
-bool open_in_browser(const std::wstring& url) {
-    if (url.rfind(L"http://", 0) != 0 && url.rfind(L"https://", 0) != 0) return false;
-    auto result = ShellExecuteW(nullptr, L"open", url.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
-    return reinterpret_cast<INT_PTR>(result) > 32;
-}
-
-int run_into_file(const std::vector<std::wstring>& argv, const std::wstring& path) {
-    OwnedHandle output = open_file(path, GENERIC_WRITE, CREATE_ALWAYS, true);
-    OwnedHandle nothing = open_file(L"NUL", GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING, true);
-    if (!output || !nothing || argv.empty()) return -1;
-
-    InheritedHandles inherited({output.get(), nothing.get()});
+// Runs argv with the given (inheritable) handles as its standard output and
+// input/error, no console, and waits for it. Its exit status, or -1.
+int run_with_output(const std::vector<std::wstring>& argv, HANDLE output, HANDLE nothing) {
+    InheritedHandles inherited({output, nothing});
     STARTUPINFOEXW startup{};
     startup.StartupInfo.cb = sizeof startup;
     startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
-    startup.StartupInfo.hStdInput = nothing.get();
-    startup.StartupInfo.hStdOutput = output.get();
-    startup.StartupInfo.hStdError = nothing.get();
+    startup.StartupInfo.hStdInput = nothing;
+    startup.StartupInfo.hStdOutput = output;
+    startup.StartupInfo.hStdError = nothing;
     startup.lpAttributeList = inherited.list();
     if (!startup.lpAttributeList) return -1;
 
@@ -103,11 +95,27 @@ int run_into_file(const std::vector<std::wstring>& argv, const std::wstring& pat
     return known ? static_cast<int>(status) : -1;
 }
 
+}  // namespace
+
+bool open_in_browser(const std::wstring& url) {
+    if (url.rfind(L"http://", 0) != 0 && url.rfind(L"https://", 0) != 0) return false;
+    auto result = ShellExecuteW(nullptr, L"open", url.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    return reinterpret_cast<INT_PTR>(result) > 32;
+}
+
+int run_into_file(const std::vector<std::wstring>& argv, const std::wstring& path) {
+    FileReplacement output(narrow(path));
+    OwnedHandle nothing = open_file(L"NUL", GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING, true);
+    if (!output.ok() || !nothing || argv.empty()) return -1;
+    if (!SetHandleInformation(output.handle(), HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT)) return -1;
+    int status = run_with_output(argv, output.handle(), nothing.get());
+    if (status != 0) return status;
+    return output.commit() ? 0 : -1;
+}
+
 void download_with_curl(const std::wstring& url, const std::wstring& path) {
-    if (run_into_file({curl_program(), L"-s", L"-m", L"10", url}, path) != 0) {
-        // Whatever a failed transfer wrote is not a version file.
-        open_file(path, GENERIC_WRITE, CREATE_ALWAYS, false);
-    }
+    // Whatever a failed transfer wrote is not a version file.
+    if (run_into_file({curl_program(), L"-s", L"-m", L"10", url}, path) != 0) replace_file(narrow(path), "");
 }
 
 }  // namespace qbx::platform

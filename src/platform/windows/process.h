@@ -13,8 +13,9 @@ namespace qbx::platform {
 // nothing was opened.
 bool open_in_browser(const std::wstring& url);
 
-// Truncates the file at path, runs argv (argv[0] the program) with its
-// standard output written to that file and no console, and waits for it.
+// Runs argv (argv[0] the program) with its standard output written to a
+// fresh file and no console, and waits for it; when it succeeds, that file
+// takes the place of the one at path.
 // Returns the program's exit status, or -1 when it could not be run.
 int run_into_file(const std::vector<std::wstring>& argv, const std::wstring& path);
 

@@ -1,7 +1,8 @@
 // A pty with a stand-in terminal emulator on its master side: it keeps all
 // the game's output, answers the keyboard probe (as kitty does, as a
 // terminal that knows only part of the protocol does, or as a plain
-// terminal does), and types bytes into the game's input.
+// terminal does; at once, or late as over a slow link), and types bytes
+// into the game's input.
 #pragma once
 
 #include <fcntl.h>
@@ -27,7 +28,8 @@ public:
     static constexpr int NO_KITTY = -1;
     static constexpr int KITTY = 31;
 
-    explicit FakeTerminal(int kitty_flags) : kitty_flags_(kitty_flags) {
+    explicit FakeTerminal(int kitty_flags, int reply_delay_ms = 0)
+        : kitty_flags_(kitty_flags), reply_delay_ms_(reply_delay_ms) {
         winsize size{24, 80, 0, 0};
         if (openpty(&master_, &slave_, nullptr, nullptr, &size) < 0 || pipe(hang_up_pipe_) < 0)
             throw std::runtime_error("openpty failed");
@@ -36,6 +38,7 @@ public:
     ~FakeTerminal() {
         hang_up();
         reader_.join();
+        for (std::thread& late : late_replies_) late.join();
         close(slave_);
         close(master_);
         close(hang_up_pipe_[0]);
@@ -63,6 +66,12 @@ public:
             return at;
         }
         return at + text.size();
+    }
+
+    // Waits until `count` answers have been sent (late ones included).
+    bool wait_for_replies(int count) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(5), [&] { return replies_ >= count; });
     }
 
     std::string output() {
@@ -138,10 +147,10 @@ private:
             char final = output_[end];
             from = end + 1;
             if (final == 'c' && params.empty()) {
-                type("\x1b[?62;22c");
+                reply("\x1b[?62;22c");
             } else if (final == 'u' && kitty_flags_ != NO_KITTY) {
                 if (params == "?")
-                    type("\x1b[?" + std::to_string(flags_.back() & kitty_flags_) + "u");
+                    reply("\x1b[?" + std::to_string(flags_.back() & kitty_flags_) + "u");
                 else if (!params.empty() && params[0] == '>')
                     flags_.push_back(std::stoi(std::string(params.substr(1))));
                 else if (params == "<" && flags_.size() > 1)
@@ -150,7 +159,26 @@ private:
         }
     }
 
+    // Called with mutex_ held.
+    void reply(std::string answer) {
+        if (reply_delay_ms_ == 0) {
+            type(answer);
+            ++replies_;
+            return;
+        }
+        late_replies_.emplace_back([this, answer] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(reply_delay_ms_));
+            type(answer);
+            std::lock_guard lock(mutex_);
+            ++replies_;
+            changed_.notify_all();
+        });
+    }
+
     int kitty_flags_;
+    int reply_delay_ms_;
+    int replies_ = 0;
+    std::vector<std::thread> late_replies_;
     std::vector<int> flags_{0};  // the stack of pushed keyboard flags
     int master_ = -1;
     int slave_ = -1;

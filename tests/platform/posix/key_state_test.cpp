@@ -64,6 +64,37 @@ TEST(KeyState, HeldKeysFollowTheEvents) {
     }
 }
 
+// A key held down in a terminal without releases arrives as a byte, then
+// after the repeat delay as a byte every repeat interval.
+TEST(KeyState, RealTimeBridgesSlowRepeats) {
+    constexpr std::int64_t REAL_TIME = KeyState::REAL_TIME_HOLD_MS;
+    struct Case {
+        const char* what;
+        bool real_time;
+        std::vector<std::int64_t> bytes_ms;
+        std::int64_t poll_ms;
+        bool held;
+    } cases[] = {
+        {"a tap lasts two frames", true, {100}, 100 + REAL_TIME - 1, true},
+        {"... and no longer", true, {100}, 100 + REAL_TIME, false},
+        {"90 ms repeats stay held", true, {100, 190, 280}, 360, true},
+        {"... which menus read as let go", false, {100, 190, 280}, 345, false},
+        {"a released key is up within two frames", true, {100, 140, 180}, 180 + REAL_TIME, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KeyState keys;
+        keys.set_real_time(c.real_time);
+        for (std::int64_t ms : c.bytes_ms) keys.apply(tap('W'), ms);
+        EXPECT_EQ(keys.held('W', c.poll_ms), c.held);
+    }
+    KeyState keys;
+    keys.set_real_time(true);
+    keys.set_real_time(false);
+    keys.apply(tap('W'), 0);
+    EXPECT_FALSE(keys.held('W', HOLD)) << "back to the menus' window";
+}
+
 TEST(KeyState, OnlyAPressOfCtrlCInterrupts) {
     struct Case {
         const char* what;

@@ -7,7 +7,11 @@
 #include <cstring>
 #include <thread>
 
+#include "console/console.h"
+#include "console/input.h"
 #include "platform/posix/fake_terminal.h"
+#include "progress/progress.h"
+#include "progress/sign_in.h"
 
 namespace qbx::platform {
 namespace {
@@ -45,6 +49,7 @@ TEST(PosixTerminal, ProbesTheKeyboardAndPutsEverythingBack) {
         {
             PosixTerminal terminal(fake.fd(), fake.fd());
             EXPECT_EQ(terminal.key_mode(), c.mode);
+            EXPECT_EQ(terminal.exact_keys(), c.mode == KeyMode::exact) << "as the game asks";
             termios raw;
             tcgetattr(fake.fd(), &raw);
             EXPECT_EQ(raw.c_lflag & (ECHO | ICANON | ISIG), 0u);
@@ -181,6 +186,59 @@ TEST(PosixTerminal, TypedLinesArriveAsGbkWithKeyReportsOff) {
     tcgetattr(fake.fd(), &raw);
     EXPECT_EQ(raw.c_lflag & (ECHO | ICANON), 0u);  // raw again afterwards
     EXPECT_FALSE(terminal.key_held('T'));
+}
+
+// The game's typing, as the shared input reads it, on this terminal.
+class OnTerminal {
+public:
+    explicit OnTerminal(Terminal& terminal) {
+        set_terminal(&terminal);
+        reset_input();
+    }
+    ~OnTerminal() {
+        set_terminal(nullptr);
+        reset_input();
+    }
+};
+
+// Over a slow link the answers to the keyboard probe come after it gave
+// up, while the sign-in waits for the code.
+TEST(PosixTerminal, LateAnswersToTheProbeNeverReachTheSignIn) {
+    FakeTerminal fake(FakeTerminal::KITTY, 400);
+    PosixTerminal terminal(fake.fd(), fake.fd());
+    EXPECT_EQ(terminal.key_mode(), KeyMode::fallback);
+    OnTerminal on(terminal);
+    std::thread player([&] {
+        fake.wait_for_replies(2);
+        fake.type("Q0000 0\r");
+    });
+    coin = 50;
+    bool signed_in = sign_in(terminal);
+    player.join();
+    EXPECT_TRUE(signed_in);
+    EXPECT_EQ(coin, 0);
+    EXPECT_EQ(fake.output().find("62;22c"), npos);  // not echoed either
+}
+
+// Ctrl+D ends the read it is typed at; the next prompt reads again.
+TEST(PosixTerminal, EndOfInputEndsOnlyTheReadItIsTypedAt) {
+    FakeTerminal fake(FakeTerminal::NO_KITTY);
+    PosixTerminal terminal(fake.fd(), fake.fd());
+    OnTerminal on(terminal);
+    std::thread player([&] {
+        std::size_t at = fake.wait_for("first prompt");
+        fake.type("\x04");
+        fake.wait_for("second prompt", at);
+        fake.type("again\r");
+    });
+    std::string word;
+    terminal.write("first prompt");
+    EXPECT_FALSE(read_word(word));
+    cinclear();
+    terminal.write("second prompt");
+    EXPECT_TRUE(read_word(word));
+    player.join();
+    EXPECT_EQ(word, "again");
 }
 
 TEST(PosixTerminal, MessageBoxClosesOnEnterAndGivesTheScreenBack) {

@@ -5,6 +5,7 @@
 #include "console/console.h"
 #include "console/input.h"
 #include "hub/main_menu.h"
+#include "levels/levels.h"
 #include "progress/progress.h"
 #include "support/test_support.h"
 
@@ -31,6 +32,27 @@ TEST_F(RecordingTest, ARecordedGameReplaysToTheSameScreens) {
     play([&] { main(replayed, replayed); });
 
     EXPECT_GBK_EQ(replayed.transcript(), original.transcript());
+    EXPECT_TRUE(replayed.script_done());
+}
+
+// Held keys between sleeps: Ctrl+Z cutting the story short, W steering
+// the pipe run frame by frame.
+TEST_F(RecordingTest, HeldKeysBetweenSleepsReplayAsPlayed) {
+    const std::string played =
+        "idle 300\nhold ctrl z 60\nkey enter\nidle 100\nhold w 150\nidle 200\nhold w 50\nidle 50\nhold w 300\n"
+        "key enter\n";
+    auto& original = script(played);
+    std::ostringstream session;
+    platform::RecordingTerminal recorder(original, session);
+    set_terminal(&recorder);
+    play([&] { case8(recorder); });
+    EXPECT_GBK_HAS(original.transcript(), "你一头撞在了墙壁上");
+
+    platform::VirtualTerminal replayed(session.str());
+    set_terminal(&replayed);
+    play([&] { case8(replayed); });
+
+    EXPECT_GBK_EQ(replayed.transcript(), original.transcript()) << session.str();
     EXPECT_TRUE(replayed.script_done());
 }
 

@@ -1,0 +1,142 @@
+// The pipe run on the real backend over a pty: how long a frame takes
+// against its 50 ms wait, and the bytes and write calls each frame costs.
+// The runs are flown without a key (down onto the floor); a stand-in player
+// skips the stories with Ctrl+Z and answers each key wait.
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "console/console.h"
+#include "levels/levels.h"
+#include "platform/posix/fake_terminal.h"
+#include "platform/posix/input.h"
+#include "platform/posix/terminal.h"
+#include "progress/progress.h"
+
+namespace {
+
+std::atomic<int> counted_fd{-1};
+std::atomic<long> writes{0};
+std::atomic<long> bytes{0};
+
+}  // namespace
+
+extern "C" ssize_t write(int fd, const void* data, size_t size) {
+    using Write = ssize_t (*)(int, const void*, size_t);
+    static const Write real = reinterpret_cast<Write>(dlsym(RTLD_NEXT, "write"));
+    ssize_t n = real(fd, data, size);
+    if (fd == counted_fd && n > 0) {
+        ++writes;
+        bytes += n;
+    }
+    return n;
+}
+
+namespace {
+
+using namespace qbx::platform;
+
+constexpr int FRAME_MS = 50;
+constexpr int NARRATION_MS = 30;
+
+// The real terminal with a stopwatch on the frame waits and a player.
+class FrameMeter : public Terminal {
+public:
+    FrameMeter(PosixTerminal& inner, FakeTerminal& fake) : inner_(inner), fake_(fake) {}
+
+    void write(std::string_view gbk) override { inner_.write(gbk); }
+    void set_attribute(int attribute) override { inner_.set_attribute(attribute); }
+    void clear_screen() override { inner_.clear_screen(); }
+    void set_cursor_visible(bool visible) override { inner_.set_cursor_visible(visible); }
+    bool key_held(int virtual_key) override { return inner_.key_held(virtual_key); }
+    bool exact_keys() const override { return inner_.exact_keys(); }
+    void set_real_time(bool on) override { inner_.set_real_time(on); }
+    void message_box(std::string_view caption, std::string_view text) override { inner_.message_box(caption, text); }
+    bool read_line(std::string& line) override { return inner_.read_line(line); }
+    void open_url(const std::string& url) override { inner_.open_url(url); }
+    void download(const std::string& url, const std::string& path) override { inner_.download(url, path); }
+    long long clock_seconds() override { return inner_.clock_seconds(); }
+
+    // A key well after the wait began, so that the Ctrl+Z that skipped the
+    // story has long been let go when the run polls it.
+    void wait_key() override {
+        skipped_ = false;
+        first_frame_ = true;
+        frame_starts_.emplace_back();
+        std::thread player([this] {
+            usleep(250'000);
+            fake_.type(" ");
+        });
+        inner_.wait_key();
+        player.join();
+    }
+
+    void sleep_ms(int ms) override {
+        if (ms == NARRATION_MS && !skipped_) {
+            fake_.type("\x1a");
+            skipped_ = true;
+        }
+        if (ms != FRAME_MS) return inner_.sleep_ms(ms);
+        frame_starts_.back().push_back(monotonic_ns());
+        long w = writes, b = bytes;
+        inner_.sleep_ms(ms);
+        // The first frame went out at its key wait.
+        if (std::exchange(first_frame_, false)) return;
+        ++frames_;
+        frame_writes_ += writes - w;
+        frame_bytes_ += bytes - b;
+    }
+
+    // Every gap from one frame's wait to the next, in ms, within a run.
+    std::vector<double> periods() const {
+        std::vector<double> gaps;
+        for (const auto& run : frame_starts_)
+            for (std::size_t i = 1; i < run.size(); ++i) gaps.push_back((run[i] - run[i - 1]) / 1e6);
+        return gaps;
+    }
+    long frames() const { return frames_; }
+    long frame_writes() const { return frame_writes_; }
+    long frame_bytes() const { return frame_bytes_; }
+
+private:
+    PosixTerminal& inner_;
+    FakeTerminal& fake_;
+    bool skipped_ = false;
+    bool first_frame_ = false;
+    std::vector<std::vector<std::int64_t>> frame_starts_{1};
+    long frames_ = 0;
+    long frame_writes_ = 0;
+    long frame_bytes_ = 0;
+};
+
+}  // namespace
+
+int main() {
+    constexpr int RUNS = 8;
+    FakeTerminal fake(FakeTerminal::NO_KITTY);
+    PosixTerminal terminal(fake.fd(), fake.fd());
+    FrameMeter meter(terminal, fake);
+    qbx::set_terminal(&meter);
+    counted_fd = fake.fd();
+    for (int i = 0; i < RUNS; ++i) qbx::case8(meter);
+    counted_fd = -1;
+
+    std::vector<double> gaps = meter.periods();
+    double sum = 0;
+    for (double g : gaps) sum += g;
+    double mean = sum / static_cast<double>(gaps.size());
+    double longest = *std::max_element(gaps.begin(), gaps.end());
+    std::printf("pipe-run frame: %.3f ms on average over %zu frames, longest %.3f ms; ratio to %d ms: %.5f "
+                "(goal: at most 1.01)\n",
+                mean, gaps.size(), longest, FRAME_MS, mean / FRAME_MS);
+    std::printf("pipe-run frame: %.1f bytes in %.2f write calls per frame (goal: one write)\n",
+                static_cast<double>(meter.frame_bytes()) / meter.frames(),
+                static_cast<double>(meter.frame_writes()) / meter.frames());
+    return 0;
+}

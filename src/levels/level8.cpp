@@ -1,0 +1,290 @@
+// 第八关:计算小能手. A jetpack through a pipe that scrolls by one column a
+// frame: W lifts two rows, letting go sinks one, and any wall ends the run.
+// In the second half four sums are answered by flying through the lane of
+// the right label, while the pipe swaps labels and moves a wall on the way.
+#include <algorithm>
+#include <optional>
+#include <span>
+
+#include "console/console.h"
+#include "console/narration.h"
+#include "levels/difficulty.h"
+#include "levels/levels.h"
+#include "levels/pipe_track.h"
+#include "levels/story.h"
+#include "progress/progress.h"
+
+namespace qbx {
+namespace {
+
+// A block of cells, rows and columns inclusive.
+struct Fill {
+    int code;
+    int top, bottom;
+    int left, right;
+};
+
+constexpr int LAST_ROW = TRACK_ROWS - 1;
+constexpr int LAST_COL = TRACK_COLS - 1;
+
+constexpr Fill LAYOUT[] = {
+    // code       rows                columns
+    {WALL,        0, 0,               0, LAST_COL},         // ceiling
+    {WALL,        LAST_ROW, LAST_ROW, 0, LAST_COL},         // floor
+    {WALL,        0, LAST_ROW,        0, 0},                // behind the start
+    {WALL,        0, LAST_ROW,        LAST_COL, LAST_COL},  // the far end
+    {WALL,        1, 7,               77, 77},    // hangs from the ceiling; passage rows 8-13
+    {WALL,        1, 4,               88, 89},    // ceiling block ...
+    {WALL,        11, 13,             88, 89},    // ... and floor block: rows 5-10 open
+    {WALL,        8, 10,              94, 95},    // free-standing block
+    {WALL,        1, 3,               99, 101},   // ceiling block
+    {WALL,        11, 13,             124, 126},  // floor block
+    {WALL,        1, 3,               126, 128},  // ceiling block
+    {WALL,        13, 13,             133, 135},  // foot of a floor post
+    {WALL,        11, 12,             134, 134},  // floor post
+    {WALL,        1, 2,               135, 138},  // ceiling pipe
+    {WALL,        3, 3,               136, 137},  // its mouth
+    {WALL,        7, 7,               171, 175},  // gate 1: lane divider
+    {LABEL_UP,    1, 6,               175, 175},  //         upper lane
+    {LABEL_DOWN,  8, 13,              175, 175},  //         lower lane
+    {WALL,        7, 7,               201, 206},  // gate 2
+    {LABEL_UP,    1, 6,               206, 206},
+    {LABEL_DOWN,  8, 13,              206, 206},
+    {WALL,        7, 7,               223, 228},  // gate 3
+    {LABEL_UP,    1, 6,               228, 228},
+    {LABEL_DOWN,  8, 13,              228, 228},
+    {EASY_DOOR,   1, 13,              237, 237},  // full height
+    {WALL,        7, 7,               243, 248},  // gate 4
+    {LABEL_UP,    1, 6,               248, 248},
+    {LABEL_DOWN,  8, 13,              248, 248},
+    {WALL,        1, 3,               278, 280},  // cap of the last pipe
+    {WALL,        4, 8,               279, 279},  // last pipe; passage rows 9-13
+    {EXIT_DOOR,   1, 13,              294, 294},  // full height
+};
+
+constexpr CellKind CELLS[] = {
+    // code      glyph  colour
+    {WALL,       "墙", BRIGHT_GREEN},
+    {EXIT_DOOR,  "门", BRIGHT_BLUE},
+    {EASY_DOOR,  "门", BRIGHT_BLUE},  // shown in easy mode only
+    {LABEL_DOWN, "下", BRIGHT_RED},
+    {LABEL_UP,   "上", BRIGHT_BLUE},
+};
+
+void fill(Track& track, const Fill& block) {
+    for (int row = block.top; row <= block.bottom; ++row)
+        for (int col = block.left; col <= block.right; ++col) track[row][col] = block.code;
+}
+
+// The player: one column a frame; W held lifts, else gravity, at most one
+// row down.
+constexpr int START_ROW = 6;
+constexpr int START_COL = 2;
+constexpr int THRUST = -2;
+constexpr int GRAVITY = 1;
+constexpr int LARGEST_FALL = 1;
+// Where the debug modes of the command console start the run.
+constexpr int DEBUG_START_COLS[] = {150, 215, 250};
+// Past this column the run is over, door or not.
+constexpr int CLEARED_BEYOND_COL = 299;
+
+int start_col() { return test_2_8 >= 1 && test_2_8 <= 3 ? DEBUG_START_COLS[test_2_8 - 1] : START_COL; }
+
+// Each stage has its message line; a question's stage also the label of
+// its wrong answer.
+constexpr int NO_QUESTION = -1;
+struct Stage {
+    int colour;
+    const char* message;
+    int wrong_label = NO_QUESTION;
+};
+constexpr Stage STAGES[] = {
+    {BRIGHT_MAGENTA, "按W上升 碰到墙壁就会G"},
+    {BRIGHT_YELLOW, "太棒了,看来你已经熟悉了基本操作!"},
+    {BRIGHT_BLUE, "既然这样,就给你上点小难度吧!"},
+    {BRIGHT_MAGENTA, "这都能过去!!! 厉害啊!!!"},
+    {BRIGHT_YELLOW, "为了防止你玩游戏大脑爆炸,给你来一些计算题吧!"},
+    {BRIGHT_BLUE, "32+57=?  上:89  下:90", LABEL_DOWN},
+    // The lower lane passes, in every mode.
+    {BRIGHT_BLUE, "58/29=? 上:2  下:2.2", LABEL_UP},
+    {BRIGHT_BLUE, "250/2=?  上:125  下:135", LABEL_DOWN},
+    {BRIGHT_BLUE, "32*5+1=?  上:161  下:171", LABEL_DOWN},
+    {BRIGHT_MAGENTA, "!你居然算出来了所有的题!接下来没有内容了,随便玩玩吧"},
+};
+constexpr int HARD_QUESTION_STAGE = 7;
+constexpr const char* HARD_QUESTION = "10%+58/29+0.3=?  上:2.3  下:2.4";
+
+// The distance after which a stage or an event begins.
+struct Milestone {
+    int beyond;
+    int value;
+};
+constexpr Milestone STAGE_STARTS[] = {{49, 2},  {69, 3},  {139, 4}, {149, 5}, {159, 6},
+                                      {179, 7}, {209, 8}, {229, 9}, {249, 10}};
+constexpr Milestone EVENT_STARTS[] = {{219, 1}, {234, 2}, {239, 3}, {271, 4}};
+
+int reached(std::span<const Milestone> milestones, int distance, int value) {
+    for (const Milestone& m : milestones)
+        if (distance > m.beyond) value = m.value;
+    return value;
+}
+
+// Events, rewritten every frame while they hold; what they change stays.
+constexpr Fill EVENT_CHANGES[][2] = {
+    {{LABEL_DOWN, 1, 6, 228, 228}, {LABEL_UP, 8, 13, 228, 228}},  // gate 3 swaps its labels
+    {{LABEL_DOWN, 1, 6, 248, 248}, {LABEL_UP, 8, 13, 248, 248}},  // gate 4 swaps its labels ...
+    {{LABEL_UP, 1, 6, 248, 248}, {LABEL_DOWN, 8, 13, 248, 248}},  // ... and back
+    {{FLOOR, 4, 7, 279, 279}, {WALL, 10, 12, 279, 279}},          // the last pipe's passage moves up
+};
+
+enum class Outcome { crashed, cleared, wrong_answer };
+
+std::optional<Outcome> judge(const Track& track, Position me, int stage) {
+    // Flown up through the ceiling: as much a wall hit as flying into it.
+    if (me.row < 0) return Outcome::crashed;
+    int code = track[me.row][me.col];
+    if (code == WALL) return Outcome::crashed;
+    if (code == EXIT_DOOR || (code == EASY_DOOR && easy_mode())) return Outcome::cleared;
+    if (code == STAGES[stage - 1].wrong_label) return Outcome::wrong_answer;
+    return std::nullopt;
+}
+
+// The view: from two columns behind the player to seventeen ahead, the
+// flame "喷" just behind. A player above the ceiling is drawn in it.
+constexpr int VIEW_BEHIND = 2;
+constexpr int VIEW_COLS = 20;
+
+void draw_cell(Terminal& handle, int code) {
+    if (code == EASY_DOOR && !easy_mode()) code = FLOOR;
+    auto kind = std::find_if(std::begin(CELLS), std::end(CELLS), [code](const CellKind& k) { return k.code == code; });
+    if (kind == std::end(CELLS))
+        put(handle, "  ");
+    else
+        put(handle, kind->colour, kind->glyph);
+}
+
+void draw_view(Terminal& handle, const Track& track, Position me) {
+    int shown_row = std::max(me.row, 0);
+    for (int row = 0; row < TRACK_ROWS; ++row) {
+        for (int col = me.col - VIEW_BEHIND; col < me.col - VIEW_BEHIND + VIEW_COLS; ++col) {
+            if (row == shown_row && col == me.col) {
+                colorclear(handle);
+                put(handle, "我");
+            } else if (row == shown_row && col == me.col - 1) {
+                put(handle, BRIGHT_BLUE, "喷");
+            } else {
+                draw_cell(handle, track[row][col]);
+            }
+        }
+        put(handle, "\n");
+    }
+}
+
+constexpr const char* NO_HELD_KEYS =
+    "\n提示:这个终端不报告按键的松开,按住W要等键盘自动重复开始后才会连续上升,也可以连续轻点W。\n"
+    "kitty、WezTerm、foot、Ghostty终端和Windows控制台能准确报告按住的按键。\n";
+
+// While the run is flown the terminal knows keys are polled every frame.
+class RealTimeKeys {
+public:
+    explicit RealTimeKeys(Terminal& handle) : handle_(handle) { handle_.set_real_time(true); }
+    ~RealTimeKeys() { handle_.set_real_time(false); }
+    RealTimeKeys(const RealTimeKeys&) = delete;
+    RealTimeKeys& operator=(const RealTimeKeys&) = delete;
+
+private:
+    Terminal& handle_;
+};
+
+// The frames of one run, up to its outcome; none when the player left
+// with Ctrl+Z.
+std::optional<Outcome> fly(Terminal& handle) {
+    RealTimeKeys real_time(handle);
+    Track track = pipe_track();
+    Position me{START_ROW, start_col()};
+    int stage = 1;
+    int event = 0;
+    for (bool started = false;; started = true) {
+        cls();
+        const Stage& shown = STAGES[stage - 1];
+        bool hard_question = stage == HARD_QUESTION_STAGE && hard_mode();
+        put(handle, shown.colour, hard_question ? HARD_QUESTION : shown.message);
+        put(handle, "\n");
+        int distance = me.col - START_COL;
+        put(handle, BRIGHT_BLUE, "累计里程:");
+        put(handle, distance);
+        put(handle, "\n");
+
+        // The message above is the stage's as it stood before this.
+        stage = reached(STAGE_STARTS, distance, stage);
+        event = reached(EVENT_STARTS, distance, event);
+        if (event > 0)
+            for (const Fill& change : EVENT_CHANGES[event - 1]) fill(track, change);
+        if (me.col > CLEARED_BEYOND_COL) return Outcome::cleared;
+
+        draw_view(handle, track, me);
+        if (!started) {
+            if (!handle.exact_keys()) put(handle, BRIGHT_YELLOW, NO_HELD_KEYS);
+            pause();
+        }
+        if (auto outcome = judge(track, me, stage)) return outcome;
+        if (exit()) return std::nullopt;
+
+        int vertical_step = 0;
+        if (key_down('W'))
+            vertical_step = THRUST;
+        else
+            vertical_step = std::min(vertical_step + GRAVITY, LARGEST_FALL);
+        me.row += vertical_step;
+        me.col += 1;
+        wait(0.05);
+    }
+}
+
+constexpr const char* INTRO =
+    "你来到了一个管道中,你试图向四周探索,却发现自己根本无法移动 "
+    "地上有一个喷气背包,你试图背上它,结果真的起飞了 你决定继续向前探索... "
+    "注意:由于喷气背包的加速度太大,起飞后你只要碰到墙就会被撞飞,按W上升";
+constexpr const char* CRASHED =
+    "你一头撞在了墙壁上,喷气背包轰隆一声爆炸 你被强大的冲击波炸上了天,甚至把游戏地图都撞出了一个大洞... 过关失败";
+constexpr const char* WRONG_ANSWER =
+    "你对自己的计算能力很有信心 你自信地选择了自己认为正确的计算结果,却惨遭失败 评价:建议买一本口算大通关进行练习 "
+    "过关失败";
+constexpr const char* CLEARED =
+    "你终于看到了管道的尽头 你放下了喷气背包,向着管道尽头的一扇门走去 你瞬间被一股强大的吸力吸了进去...";
+constexpr const char* THE_END = "\n恭喜通关v1.1.1的全部内容!\n更多内容敬请期待!\n";
+constexpr const char* FAILURE_CLOSING = "按任意键返回首页";
+constexpr int PIPE_RUN = 8;
+constexpr int PIPE_RUN_REWARD = 15;
+
+void the_end(Terminal& handle) {
+    cls();
+    print(CLEARED, handle);
+    put(handle, BRIGHT_YELLOW, THE_END);
+    colorclear(handle);
+    first_clear(handle, PIPE_RUN, PIPE_RUN_REWARD);
+    pause();
+}
+
+}  // namespace
+
+Track pipe_track() {
+    Track track{};
+    for (const Fill& block : LAYOUT) fill(track, block);
+    return track;
+}
+
+void case8(Terminal& handle) {
+    // Told at every entry, whatever the settings and however often cleared.
+    cls();
+    print(INTRO, handle);
+    std::optional<Outcome> outcome = fly(handle);
+    if (!outcome) return;
+    switch (*outcome) {
+        case Outcome::crashed: return ending(handle, CRASHED, FAILURE_CLOSING);
+        case Outcome::wrong_answer: return ending(handle, WRONG_ANSWER, FAILURE_CLOSING);
+        case Outcome::cleared: return the_end(handle);
+    }
+}
+
+}  // namespace qbx

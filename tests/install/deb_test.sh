@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# `make package` on Debian: builds the release game in its own tree
+# (build/package-check, incrementally) and its .deb, then checks what the
+# package holds and what it declares.
+#
+# usage: deb_test.sh SOURCE_DIR
+# Exits 77 (skipped) without Debian's packaging tools, unless CI is set.
+set -euo pipefail
+source_dir=$(cd "$1" && pwd)
+build=$source_dir/build/package-check
+
+missing=()
+for tool in dpkg-deb dpkg-shlibdeps readelf; do
+    command -v "$tool" >/dev/null || missing+=("$tool")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "cannot build the .deb without: ${missing[*]}"
+    [ -n "${CI:-}" ] && exit 1
+    exit 77
+fi
+
+mkdir -p "$build"
+exec 9>"$build/.lock"
+flock 9
+quietly() {
+    local log=$1
+    shift
+    "$@" >"$log" 2>&1 || { echo "failed: $*"; cat "$log"; exit 1; }
+}
+cd "$source_dir"
+[ -f "$build/CMakeCache.txt" ] || quietly "$build/configure.log" cmake --preset release -B "$build"
+rm -f "$build"/qbx_*.deb
+quietly "$build/package.log" cmake --build "$build" --target package
+debs=("$build"/qbx_*.deb)
+[ ${#debs[@]} = 1 ] && [ -f "${debs[0]}" ] || { echo "no single qbx_*.deb in $build"; exit 1; }
+deb=${debs[0]}
+
+failed=0
+expected="./usr/bin/qbx
+./usr/share/doc/qbx/README.md
+./usr/share/man/man6/qbx.6
+./usr/share/qbx/strings/notice1.qbx
+./usr/share/qbx/strings/notice2.qbx"
+files=$(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | LC_ALL=C sort)
+if [ "$files" != "$expected" ]; then
+    printf 'the package holds:\n%s\nexpected:\n%s\n' "$files" "$expected"
+    failed=1
+fi
+
+# Depends comes from the libraries the binary links, so it names at least
+# the C and C++ runtimes with their versions.
+depends=$(dpkg-deb --field "$deb" Depends)
+for library in 'libc6 (>= ' 'libstdc++6 (>= '; do
+    [[ "$depends" == *"$library"* ]] || { echo "Depends: '$depends' lacks $library"; failed=1; }
+done
+recommends=$(dpkg-deb --field "$deb" Recommends)
+[ "$recommends" = "curl, xdg-utils" ] || { echo "Recommends: '$recommends'"; failed=1; }
+
+# A release binary carries neither a symbol table nor debug information.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+dpkg-deb -x "$deb" "$work"
+if readelf -S "$work/usr/bin/qbx" | grep -E '\.symtab|\.debug_'; then
+    echo "the packaged qbx is not stripped"
+    failed=1
+fi
+exit $failed

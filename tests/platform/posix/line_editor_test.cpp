@@ -1,0 +1,89 @@
+#include "platform/posix/line_editor.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/key_decoder.h"
+
+namespace qbx::platform {
+namespace {
+
+using Status = LineEditor::Status;
+
+// ASCII takes one column, anything else two (a Chinese glyph).
+int columns(std::string_view character) { return character.size() == 1 ? 1 : 2; }
+
+std::string utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+
+TEST(LineEditor, KeepsOnlyWhatWasTypedAndEditsItAsAConsole) {
+    const struct Case {
+        const char* what;
+        std::vector<std::string> arrivals;  // read by read; "" is a pause in the typing
+        Status status;
+        std::string line;
+        std::string echo;
+        std::string rest;
+    } cases[] = {
+        {"a line", {"Q0000\r"}, Status::done, "Q0000", "Q0000\r\n", ""},
+        {"line feed ends it too", {"ab\n"}, Status::done, "ab", "ab\r\n", ""},
+        {"late probe answers are no typing", {"\x1b[?0u\x1b[?62;22cQ0", "000\r"}, Status::done, "Q0000",
+         "Q0000\r\n", ""},
+        {"an answer cut between two reads", {"Q\x1b[?6", "2;22c0\r"}, Status::done, "Q0", "Q0\r\n", ""},
+        {"focus reports and arrows", {"\x1b[I1\x1b[D\x1b[O2\x1bOP\r"}, Status::done, "12", "12\r\n", ""},
+        {"a typed escape sequence is not text", {"\x1b[?1049lx\r"}, Status::done, "x", "x\r\n", ""},
+        {"Esc alone does nothing", {"a\x1b", "", "b\r"}, Status::done, "ab", "ab\r\n", ""},
+        {"Alt+key is the key", {"\x1bq\r"}, Status::done, "q", "q\r\n", ""},
+        {"control bytes do nothing", {"a\x01\x1a\x07" "b\r"}, Status::done, "ab", "ab\r\n", ""},
+        {"tab splits words as a space", {"/a\tb\r"}, Status::done, "/a b", "/a b\r\n", ""},
+        {"backspace erases a character", {"ab\x7f" "c\x08\r"}, Status::done, "a", "ab\b \bc\b \b\r\n", ""},
+        {"backspace erases a whole glyph", {utf8(u8"a你\x7f\r")}, Status::done, "a", utf8(u8"a你") + "\b \b\b \b\r\n", ""},
+        {"a glyph cut between two reads", {"\xe4\xbd", "\xa0\r"}, Status::done, utf8(u8"你"), utf8(u8"你") + "\r\n", ""},
+        {"broken UTF-8 is dropped", {"a\x80\xe4z\r"}, Status::done, "az", "az\r\n", ""},
+        {"backspace on an empty line", {"\x7f" "a\r"}, Status::done, "a", "a\r\n", ""},
+        {"Ctrl+U erases the line", {"abc\x15" "d\r"}, Status::done, "d", "abc\b \b\b \b\b \bd\r\n", ""},
+        {"Ctrl+W erases a word", {"ab cd \x17\r"}, Status::done, "ab ", "ab cd \b \b\b \b\b \b\r\n", ""},
+        {"Ctrl+D on an empty line", {"\x04" "next"}, Status::end_of_input, "", "", "next"},
+        {"Ctrl+D after typing does nothing", {"a\x04\r"}, Status::done, "a", "a\r\n", ""},
+        {"Ctrl+C", {"ab\x03"}, Status::interrupted, "ab", "ab", ""},
+        {"what follows the line is left", {"a\r\nb\x1b[97u"}, Status::done, "a", "a\r\n", "b\x1b[97u"},
+        {"still typing", {"ab"}, Status::typing, "ab", "ab", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LineEditor editor(true, columns);
+        std::string echo;
+        for (const std::string& bytes : c.arrivals) echo += editor.take(bytes, bytes.empty() ? ESCAPE_WAIT_MS : 0);
+        EXPECT_EQ(editor.status(), c.status);
+        EXPECT_EQ(editor.line(), c.line);
+        EXPECT_EQ(echo, c.echo);
+        EXPECT_EQ(editor.rest(), c.rest);
+    }
+}
+
+// The rest of an escape sequence may still be on its way: it waits for it
+// instead of typing its bytes.
+TEST(LineEditor, ACutOffSequenceWaitsForItsRest) {
+    LineEditor editor(true, columns);
+    EXPECT_EQ(editor.take("\x1b[?62;", 0), "");
+    EXPECT_TRUE(editor.waiting());
+    EXPECT_EQ(editor.take("22c", 0), "");
+    EXPECT_FALSE(editor.waiting());
+    EXPECT_EQ(editor.line(), "");
+}
+
+TEST(LineEditor, GbkTerminalsTypeTwoBytesAGlyph) {
+    LineEditor editor(false, columns);
+    std::string echo = editor.take("a\xc4\xe3\x7f\r", 0);
+    EXPECT_EQ(editor.line(), "a");
+    EXPECT_EQ(echo, "a\xc4\xe3\b \b\b \b\r\n");
+}
+
+TEST(LineEditor, ALineHoldsAtMostAConsolesWorth) {
+    LineEditor editor(true, columns);
+    editor.take(std::string(LineEditor::MAX_LINE + 10, 'x') + "\r", 0);
+    EXPECT_EQ(editor.line().size(), LineEditor::MAX_LINE);
+}
+
+}  // namespace
+}  // namespace qbx::platform
