@@ -1,7 +1,6 @@
-// libFuzzer target for the key decoder (not part of the normal build):
-//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -Isrc \
-//     tests/fuzz/key_decoder_fuzz.cpp src/platform/key_decoder.cpp \
-//     src/platform/posix/key_state.cpp -o key_decoder_fuzz && ./key_decoder_fuzz
+// libFuzzer target for the key decoder, built and run by the Clang build:
+//   cmake --build --preset test-clang && ctest --preset test-clang -L fuzz
+// or for longer: build/test-clang/tests/fuzz/key_decoder_fuzz CORPUS_DIR
 //
 // Input: one byte of split points, then the terminal's bytes. Checks that
 // bytes arriving in pieces decode to what they decode to in one piece (the

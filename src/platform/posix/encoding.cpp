@@ -23,6 +23,14 @@ iconv_t open_iconv(const char* to, const char* from) {
     return cd;
 }
 
+// Typed text to GBK: iconv where it can; where it only decodes GBK (musl)
+// and the terminal speaks UTF-8, to_gbk turns the decoder around instead.
+iconv_t open_typed_iconv(const std::string& codeset, bool from_utf8) {
+    iconv_t cd = iconv_open("GBK", codeset.c_str());
+    if (cd == NO_ICONV && !from_utf8) return open_iconv("GBK", codeset.c_str());  // says why it cannot
+    return cd;
+}
+
 // Bytes one unconvertible character takes, so that it becomes one '?'.
 using UnitLength = std::size_t (*)(std::string_view rest);
 
@@ -73,7 +81,7 @@ TerminalEncoding::TerminalEncoding(const std::string& codeset)
     : pass_through_(same_name(codeset, "GBK") || same_name(codeset, "GB18030") || same_name(codeset, "CP936")),
       from_utf8_(same_name(codeset, "UTF-8") || same_name(codeset, "UTF8")),
       to_terminal_(pass_through_ ? NO_ICONV : open_iconv(codeset.c_str(), "GBK")),
-      from_terminal_(pass_through_ ? NO_ICONV : open_iconv("GBK", codeset.c_str())) {}
+      from_terminal_(pass_through_ ? NO_ICONV : open_typed_iconv(codeset, from_utf8_)) {}
 
 TerminalEncoding::~TerminalEncoding() {
     if (to_terminal_ != NO_ICONV) iconv_close(to_terminal_);
@@ -91,6 +99,11 @@ std::string TerminalEncoding::encode(const std::string& whole) const {
 
 std::string TerminalEncoding::to_gbk(std::string_view typed) const {
     if (pass_through_) return std::string(typed);
+    if (from_terminal_ == NO_ICONV) {
+        if (!typed_encoder_)
+            typed_encoder_ = std::make_unique<GbkEncoder>([this](std::string_view gbk) { return convert(gbk); });
+        return typed_encoder_->encode(typed);
+    }
     return run_iconv(from_terminal_, typed, from_utf8_ ? utf8_unit : byte_unit);
 }
 

@@ -5,9 +5,12 @@
 #include <iconv.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/posix/gbk_encoder.h"
 
 namespace qbx::platform {
 
@@ -49,6 +52,8 @@ private:
     iconv_t to_terminal_;
     iconv_t from_terminal_;
     mutable std::vector<Glyph> glyphs_;
+    // Where iconv cannot encode GBK, typed UTF-8 goes through this table.
+    mutable std::unique_ptr<GbkEncoder> typed_encoder_;
 };
 
 // Screen columns of GBK text: a glyph takes two, any other byte one.

@@ -29,8 +29,7 @@ bool closes_message_box(const KeyEvent& e) {
 PosixTerminal::PosixTerminal() : PosixTerminal(STDIN_FILENO, STDOUT_FILENO) {}
 
 PosixTerminal::PosixTerminal(int in_fd, int out_fd)
-    : in_fd_(in_fd),
-      out_fd_(out_fd),
+    : out_fd_(out_fd),
       encoding_(terminal_codeset()),
       modes_(in_fd, out_fd),
       input_(in_fd, KeyMode::fallback),

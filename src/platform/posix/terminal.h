@@ -59,7 +59,6 @@ private:
     void resume();
     void read_typed_line(LineEditor& editor);
 
-    int in_fd_;
     int out_fd_;
     TerminalEncoding encoding_;
     TtyModes modes_;

@@ -1,0 +1,155 @@
+# Every game text is GBK at run time, while the sources are UTF-8.
+#
+# GCC and MinGW store the literals as GBK themselves (-fexec-charset=GBK),
+# MSVC too (/execution-charset:.936). Clang stores only UTF-8, so for it the
+# build compiles generated copies of the sources under src/, tests/ and
+# bench/ whose narrow literals are GBK octal escapes (tools/gbk_literals).
+# Every target's sources and include folders are pointed at the copies once
+# the whole project is read, so targets are written the same way for every
+# compiler. Defines QBX_CHARSET_FLAGS, the flags for compiling game texts.
+
+include(CheckCXXSourceCompiles)
+
+# Checked by compiling, so that a cross build (which cannot run what it
+# builds) is checked too.
+function(_qbx_check_gbk_literals flags result)
+    string(REPLACE ";" " " CMAKE_REQUIRED_FLAGS "${flags}")
+    check_cxx_source_compiles([=[
+        constexpr char s[] = "我";
+        static_assert(sizeof s == 3 && (unsigned char)s[0] == 0xCE && (unsigned char)s[1] == 0xD2, "not GBK");
+        int main() { return 0; }
+    ]=] ${result})
+endfunction()
+
+if(MSVC)
+    set(QBX_CHARSET_FLAGS /source-charset:utf-8 /execution-charset:.936)
+else()
+    set(QBX_CHARSET_FLAGS -finput-charset=UTF-8 -fexec-charset=GBK)
+endif()
+_qbx_check_gbk_literals("${QBX_CHARSET_FLAGS}" QBX_COMPILER_STORES_GBK)
+if(QBX_COMPILER_STORES_GBK)
+    return()
+endif()
+set(QBX_CHARSET_FLAGS "")
+
+# The converter runs on the build machine: built here, with the build's own
+# compiler unless the game is cross-built.
+set(QBX_HOST_CXX "" CACHE FILEPATH "C++ compiler for build tools (default: the build's compiler, or the host's when cross-building)")
+set(_qbx_tool_source ${PROJECT_SOURCE_DIR}/tools/gbk_literals)
+set(_qbx_tool_build ${PROJECT_BINARY_DIR}/tools/gbk_literals)
+set(_qbx_tool_args -S ${_qbx_tool_source} -B ${_qbx_tool_build} -G ${CMAKE_GENERATOR} -DCMAKE_BUILD_TYPE=Release)
+if(QBX_HOST_CXX)
+    list(APPEND _qbx_tool_args -DCMAKE_CXX_COMPILER=${QBX_HOST_CXX})
+elseif(NOT CMAKE_CROSSCOMPILING)
+    list(APPEND _qbx_tool_args -DCMAKE_CXX_COMPILER=${CMAKE_CXX_COMPILER})
+endif()
+if(CMAKE_MAKE_PROGRAM)
+    list(APPEND _qbx_tool_args -DCMAKE_MAKE_PROGRAM=${CMAKE_MAKE_PROGRAM})
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} ${_qbx_tool_args} RESULT_VARIABLE _qbx_failed OUTPUT_VARIABLE _qbx_log ERROR_VARIABLE _qbx_log)
+if(NOT _qbx_failed)
+    execute_process(COMMAND ${CMAKE_COMMAND} --build ${_qbx_tool_build}
+                    RESULT_VARIABLE _qbx_failed OUTPUT_VARIABLE _qbx_log ERROR_VARIABLE _qbx_log)
+endif()
+if(_qbx_failed)
+    message(FATAL_ERROR "The compiler cannot store string literals as GBK, and the literal converter "
+                        "(tools/gbk_literals, needs iconv) does not build:\n${_qbx_log}")
+endif()
+set(QBX_GBK_TOOL ${_qbx_tool_build}/gbk_literals${CMAKE_EXECUTABLE_SUFFIX})
+file(GLOB _qbx_tool_files CONFIGURE_DEPENDS ${_qbx_tool_source}/*)
+set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_qbx_tool_files})
+message(STATUS "String literals: the compiler stores UTF-8 only, so the build compiles GBK-escaped copies")
+
+set(QBX_GBK_COPIES ${PROJECT_BINARY_DIR}/gbk)
+set(_qbx_literal_roots ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/bench)
+
+# The copy of `path` when it lies under one of the converted folders, else
+# `path` itself.
+function(_qbx_copy_path path out)
+    set(mapped ${path})
+    foreach(root ${_qbx_literal_roots})
+        string(FIND "${path}/" "${root}/" at)
+        if(at EQUAL 0)
+            file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${path})
+            set(mapped ${QBX_GBK_COPIES}/${relative})
+        endif()
+    endforeach()
+    set(${out} ${mapped} PARENT_SCOPE)
+endfunction()
+
+# The rule that writes the copy of one source file (once per file).
+function(_qbx_copy_rule source)
+    _qbx_copy_path(${source} copy)
+    get_property(known GLOBAL PROPERTY QBX_GBK_COPY_FILES)
+    if(copy STREQUAL source OR copy IN_LIST known)
+        return()
+    endif()
+    file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${source})
+    add_custom_command(OUTPUT ${copy}
+        COMMAND ${QBX_GBK_TOOL} ${source} ${copy} ${source}
+        DEPENDS ${source} ${QBX_GBK_TOOL}
+        COMMENT "GBK literals: ${relative}" VERBATIM)
+    set_property(GLOBAL APPEND PROPERTY QBX_GBK_COPY_FILES ${copy})
+endfunction()
+
+function(_qbx_targets_under dir out)
+    get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    foreach(subdir ${subdirs})
+        _qbx_targets_under(${subdir} more)
+        list(APPEND targets ${more})
+    endforeach()
+    set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+function(_qbx_map_paths target property base)
+    get_target_property(paths ${target} ${property})
+    if(NOT paths)
+        return()
+    endif()
+    set(mapped "")
+    foreach(path ${paths})
+        if(path MATCHES "^\\$<")  # generator expressions stay as they are
+            list(APPEND mapped ${path})
+            continue()
+        endif()
+        get_filename_component(path ${path} ABSOLUTE BASE_DIR ${base})
+        if(property STREQUAL "SOURCES")
+            _qbx_copy_rule(${path})
+        endif()
+        _qbx_copy_path(${path} path)
+        list(APPEND mapped ${path})
+    endforeach()
+    set_property(TARGET ${target} PROPERTY ${property} ${mapped})
+endfunction()
+
+function(_qbx_compile_gbk_copies)
+    # Headers are included, not listed: every one gets its copy.
+    list(TRANSFORM _qbx_literal_roots APPEND /*.h OUTPUT_VARIABLE header_globs)
+    file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${header_globs})
+    foreach(header ${headers})
+        _qbx_copy_rule(${header})
+    endforeach()
+
+    _qbx_targets_under(${PROJECT_SOURCE_DIR} targets)
+    set(compiled "")
+    foreach(target ${targets})
+        get_target_property(type ${target} TYPE)
+        get_target_property(base ${target} SOURCE_DIR)
+        _qbx_map_paths(${target} INTERFACE_INCLUDE_DIRECTORIES ${base})
+        if(type STREQUAL "UTILITY" OR type STREQUAL "INTERFACE_LIBRARY")
+            continue()
+        endif()
+        _qbx_map_paths(${target} SOURCES ${base})
+        _qbx_map_paths(${target} INCLUDE_DIRECTORIES ${base})
+        list(APPEND compiled ${target})
+    endforeach()
+
+    get_property(copies GLOBAL PROPERTY QBX_GBK_COPY_FILES)
+    add_custom_target(qbx_gbk_copies DEPENDS ${copies})
+    foreach(target ${compiled})
+        add_dependencies(${target} qbx_gbk_copies)
+    endforeach()
+endfunction()
+
+cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL _qbx_compile_gbk_copies)

@@ -1,0 +1,60 @@
+# The web edition: the game compiled to WebAssembly with the web backend,
+# and the page around it, as one folder of static files (build/web/page)
+# that any static web server can serve, offline included.
+#
+# Every wait of the game suspends it through Asyncify, so the page stays
+# live while the game blocks; the notice pages are packed with the page
+# (preloaded into the game's in-memory folder).
+
+set(QBX_PAGE_DIR ${CMAKE_BINARY_DIR}/page)
+set(QBX_WEB_SOURCE ${CMAKE_SOURCE_DIR}/web)
+set(QBX_XTERM ${QBX_WEB_SOURCE}/node_modules/@xterm/xterm)
+if(NOT EXISTS ${QBX_XTERM}/lib/xterm.js)
+    message(FATAL_ERROR "The page needs the terminal widget from npm: run `npm ci` in web/ first.")
+endif()
+
+# The literal converter runs on the build machine: its name has the host's
+# suffix, not the ".js" of what Emscripten builds.
+if(QBX_GBK_TOOL MATCHES "\\.js$")
+    string(REGEX REPLACE "\\.js$" "${CMAKE_HOST_EXECUTABLE_SUFFIX}" QBX_GBK_TOOL "${QBX_GBK_TOOL}")
+endif()
+
+# The page is not installed anywhere: its notice pages lie in the game's
+# own folder (see the preload below), the first place the game looks.
+target_compile_definitions(qbx_core PUBLIC QBX_DATA_FROM_BIN=".")
+
+# The game's end (GameExit) is an exception the entry catches.
+target_compile_options(qbx_core PUBLIC -fexceptions)
+
+add_executable(qbx_web
+    src/platform/web/page_main.cpp
+    src/platform/web/save_mirror.cpp
+    src/platform/web/web_terminal.cpp)
+target_link_libraries(qbx_web PRIVATE qbx_core)
+set_target_properties(qbx_web PROPERTIES
+    OUTPUT_NAME qbx SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${QBX_PAGE_DIR})
+set(QBX_PAGE_BRIDGE ${CMAKE_SOURCE_DIR}/src/platform/web/page_bridge.js)
+target_link_options(qbx_web PRIVATE
+    -fexceptions
+    -sASYNCIFY
+    "-sASYNCIFY_IMPORTS=[qbx_page_wait_press,qbx_page_read_line,qbx_page_fetch]"
+    -sALLOW_MEMORY_GROWTH
+    -sENVIRONMENT=web
+    "SHELL:--js-library ${QBX_PAGE_BRIDGE}"
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/strings@/strings")
+set_property(TARGET qbx_web APPEND PROPERTY LINK_DEPENDS ${QBX_PAGE_BRIDGE})
+file(GLOB QBX_NOTICE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/strings/*)
+set_property(TARGET qbx_web APPEND PROPERTY LINK_DEPENDS ${QBX_NOTICE_FILES})
+
+# The page's own files, and the widget's from npm.
+file(GLOB QBX_PAGE_FILES CONFIGURE_DEPENDS ${QBX_WEB_SOURCE}/*.html ${QBX_WEB_SOURCE}/*.js ${QBX_WEB_SOURCE}/*.css)
+list(APPEND QBX_PAGE_FILES ${QBX_XTERM}/lib/xterm.js ${QBX_XTERM}/css/xterm.css)
+set(QBX_PAGE_COPIES "")
+foreach(file ${QBX_PAGE_FILES})
+    get_filename_component(name ${file} NAME)
+    add_custom_command(OUTPUT ${QBX_PAGE_DIR}/${name}
+        COMMAND ${CMAKE_COMMAND} -E copy ${file} ${QBX_PAGE_DIR}/${name}
+        DEPENDS ${file} VERBATIM)
+    list(APPEND QBX_PAGE_COPIES ${QBX_PAGE_DIR}/${name})
+endforeach()
+add_custom_target(qbx_page ALL DEPENDS ${QBX_PAGE_COPIES})

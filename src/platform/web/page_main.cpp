@@ -1,0 +1,30 @@
+// Entry of the web edition: the game on the page's terminal. The page
+// shows why the game ended; there is no terminal to restore.
+#include <exception>
+#include <string>
+
+#include "console/console.h"
+#include "hub/main_menu.h"
+#include "platform/posix/encoding.h"
+#include "platform/web/page_bridge.h"
+#include "platform/web/web_terminal.h"
+
+int main() {
+    int status = 0;
+    std::string shown;
+    try {
+        qbx::platform::WebTerminal terminal;
+        qbx::set_terminal(&terminal);
+        try {
+            qbx::main(terminal, terminal);
+        } catch (const qbx::platform::GameExit& end) {
+            status = end.status;
+            shown = qbx::platform::TerminalEncoding("UTF-8").convert(end.message);
+        }
+    } catch (const std::exception& error) {
+        status = 1;
+        shown = error.what();
+    }
+    qbx_page_game_over(status, shown.c_str());
+    return status;
+}

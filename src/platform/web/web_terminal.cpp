@@ -1,0 +1,100 @@
+#include "platform/web/web_terminal.h"
+
+#include <emscripten.h>
+
+#include <cmath>
+#include <cstdint>
+#include <ctime>
+#include <fstream>
+
+#include "platform/posix/message_box.h"
+#include "platform/web/page_bridge.h"
+
+namespace qbx::platform {
+namespace {
+
+constexpr char SAVE_FILE[] = "userdata.txt";
+// A typed line never outgrows the widget's row; the version file is one line.
+constexpr int LINE_CAPACITY = 4096;
+constexpr int FETCH_CAPACITY = 4096;
+
+std::int64_t now_ns() { return static_cast<std::int64_t>(std::llround(emscripten_get_now() * 1e6)); }
+
+// The last part of a URL's path: the file the page keeps beside itself.
+std::string file_name_of(const std::string& url) {
+    std::string path = url.substr(0, url.find_first_of("?#"));
+    return path.substr(path.find_last_of('/') + 1);
+}
+
+}  // namespace
+
+WebTerminal::WebTerminal() : encoding_("UTF-8"), output_(encoding_), save_(SAVE_FILE) {}
+
+WebTerminal::~WebTerminal() { settle(); }
+
+void WebTerminal::settle() {
+    std::string frame = output_.take_frame();
+    if (!frame.empty()) qbx_page_write(frame.data(), static_cast<int>(frame.size()));
+    save_.sync();
+}
+
+void WebTerminal::write(std::string_view gbk) { output_.write(gbk); }
+void WebTerminal::set_attribute(int attribute) { output_.set_attribute(attribute); }
+void WebTerminal::clear_screen() { output_.clear_screen(); }
+void WebTerminal::set_cursor_visible(bool visible) { output_.set_cursor_visible(visible); }
+
+// The page has taken in every key event by the time the game runs again.
+bool WebTerminal::key_held(int virtual_key) { return qbx_page_key_held(virtual_key) != 0; }
+
+void WebTerminal::wait_key() {
+    settle();
+    pace_.break_off();
+    qbx_page_wait_press(0);
+}
+
+void WebTerminal::sleep_ms(int ms) {
+    settle();
+    std::int64_t deadline = pace_.deadline(now_ns(), ms);
+    std::int64_t left = deadline - now_ns();
+    // Asyncify gives the page its turn even when the deadline has passed.
+    emscripten_sleep(left > 0 ? static_cast<unsigned>(left / SleepPace::NS_PER_MS) : 0);
+}
+
+void WebTerminal::message_box(std::string_view caption, std::string_view text) {
+    BoxLayout box = layout_message_box(caption, text, {qbx_page_rows(), qbx_page_columns()});
+    output_.overlay(draw_message_box(caption, box, encoding_));
+    settle();
+    pace_.break_off();
+    qbx_page_wait_press(1);
+    output_.repaint();
+    settle();
+}
+
+// The widget edits the line as a cooked terminal would and echoes it.
+bool WebTerminal::read_line(std::string& line) {
+    settle();
+    pace_.break_off();
+    std::string typed(LINE_CAPACITY, '\0');
+    typed.resize(static_cast<std::size_t>(qbx_page_read_line(typed.data(), LINE_CAPACITY)));
+    qbx_page_release_keys();
+    output_.echoed(typed);
+    line = encoding_.to_gbk(typed);
+    return true;
+}
+
+void WebTerminal::open_url(const std::string& url) { qbx_page_open_url(url.c_str()); }
+
+// The page's own folder holds the version file, as the project's site
+// holds it beside the download page.
+void WebTerminal::download(const std::string& url, const std::string& path) {
+    settle();
+    pace_.break_off();
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    std::string body(FETCH_CAPACITY, '\0');
+    int length = qbx_page_fetch(file_name_of(url).c_str(), body.data(), FETCH_CAPACITY);
+    if (length > 0) file.write(body.data(), length);
+}
+
+long long WebTerminal::clock_seconds() { return static_cast<long long>(std::time(nullptr)); }
+
+}  // namespace qbx::platform

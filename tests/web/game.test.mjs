@@ -1,0 +1,230 @@
+// The web edition in headless Chromium: the page signs in, shows the main
+// menu in its colours, plays level 1 with held keys, keeps the save over a
+// reload, and hands the game its keys, chords and typed lines.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+
+import * as h from './page_harness.mjs';
+
+let browser;
+before(async () => { browser = await h.launch(); });
+after(async () => { await browser.close(); });
+
+// Each test gets its own server, so its own origin and empty storage.
+async function withGame(extra, body) {
+  const server = await h.serve(h.pageDir, extra);
+  let page;
+  try {
+    page = await h.openGame(browser.context, server.url);
+    await body(page, server.url);
+  } finally {
+    if (page) await page.close({ runBeforeUnload: false });
+    server.close();
+  }
+}
+
+test('the page: title, hint, and the main menu in its colours', () => withGame({}, async (page) => {
+  assert.equal(await page.title(), '新·奇葩闯关记');
+  const hint = await page.textContent('#hint');
+  for (const part of ['W/A/S/D', 'Ctrl+Z', '0']) assert.ok(hint.includes(part), hint);
+
+  const menu = await h.signIn(page);
+  await h.screenshot(page, 'main_menu.png');
+  const rows = [
+    // text                                  colour
+    ['新', 14],
+    ['奇', 4],
+    ['记', 5],
+    ['第一章节:矩阵探秘(冒险中)', 12],
+    ['第二章节:暂未解锁(0/7)', 8],
+    ['按字母S进入老墨的良心商店!', 6],
+    ['想要查看游戏动态?按Ctrl+Z查看公告或按G进入官网!', 9],
+    ['冷知识:按下Ctrl+E即可进入控制台!', 14],
+    ['已是最新版本', 14],
+  ];
+  for (const [text, colour] of rows) {
+    assert.ok(menu.includes(text), `"${text}" missing from\n${menu}`);
+    assert.equal(h.consoleColour(await h.colourOf(page, text)), colour, text);
+  }
+}));
+
+test('the update check asks the page\'s own folder; an answer there is news', async (t) => {
+  for (const [what, extra, shown] of [
+    ['no version file: no news', {}, '已是最新版本'],
+    ['a newer version', { 'data.txt': '9\n' }, '发现更新版本(请前往官网更新!)'],
+  ]) {
+    await t.test(what, () => withGame(extra, async (page) => {
+      await h.typeLine(page, 'Q0000');
+      await h.waitForText(page, '是否允许游戏访问您的网络');
+      await h.typeLine(page, '1');
+      await h.waitForText(page, shown);
+    }));
+  }
+});
+
+test('level 1 cleared with held keys, and the save survives a reload', () => withGame({}, async (page, url) => {
+  await h.signIn(page);
+  await h.tap(page, '1');
+  await h.waitForText(page, '开始冒险吧!');
+  await h.tap(page, '4');
+  await h.skipStory(page, '按任意键继续游戏');
+  await h.tap(page, 'Enter');
+  await h.waitForText(page, '尝试着使用W,A,S,D控制角色进入大门吧!');
+  await h.screenshot(page, 'level1.png');
+  // To the door, which throws the player back; then straight back to it.
+  const toDoor = 'sss ddddd s dd ss aaa s aaaa'.replace(/ /g, '');
+  const back = 'saaaa';
+  for (const key of toDoor) await h.tap(page, key, 60);
+  await h.waitForText(page, '你没有钥匙打不开门');
+  for (const key of back) await h.tap(page, key, 60);
+  await h.skipStory(page, '恭喜获得:[金币]x10');
+  await h.tap(page, 'Enter');
+  const menu = await h.waitForText(page, '第二章节:暂未解锁(1/7)');
+  assert.ok(menu.includes('第一章节'));
+
+  const code = await page.evaluate(() => window.localStorage.getItem('qbx.userdata.txt'));
+  assert.match(code, /^.{5}$/);
+  await page.reload();
+  await h.waitForText(page, '初始存档码');
+  assert.ok((await page.textContent('#save')).includes(code));
+  await h.signIn(page, code);
+  await h.waitForText(page, '第二章节:暂未解锁(1/7)');
+}));
+
+test('Ctrl+Z opens the notice board, Ctrl+S the shop', () => withGame({}, async (page) => {
+  await h.signIn(page);
+  await h.chord(page, 'z');
+  await h.waitForText(page, 'v1.1.1版本新内容!');
+  assert.equal(h.consoleColour(await h.colourOf(page, 'v1.1.1版本新内容!')), 9);
+  await h.tap(page, 'x');
+  await h.waitForText(page, '第一章节');
+  await h.chord(page, 's');
+  await h.waitForText(page, '老墨的良心商店-童叟无欺');
+}));
+
+test('Ctrl+E opens the settings console; its message box closes on Enter', () => withGame({}, async (page) => {
+  await h.signIn(page);
+  await h.chord(page, 'e');
+  await h.waitForText(page, '控制台(第1页)');
+  await h.tap(page, 'x');
+  const box = await h.waitForText(page, '该功能暂未实现,敬请期待!');
+  assert.ok(box.includes('敬请期待'));
+  await h.tap(page, 'x');  // only Enter, Space or Esc close it
+  await page.waitForTimeout(200);
+  assert.ok((await h.screen(page)).includes('该功能暂未实现'));
+  await h.tap(page, 'Enter');
+  for (let i = 0; (await h.screen(page)).includes('该功能暂未实现'); ++i) {
+    assert.ok(i < 100, 'the box stays');
+    await page.waitForTimeout(50);
+  }
+  assert.ok((await h.screen(page)).includes('控制台(第1页)'));
+}));
+
+test('typed lines are edited in the widget: Backspace, and text from an input method', () => withGame({}, async (page) => {
+  await h.signIn(page);
+  await h.tap(page, 'c');
+  await h.waitForText(page, '控制台(请输入指令)');
+  await page.keyboard.type('/versionsx', { delay: 20 });
+  await page.keyboard.press('Backspace');
+  await page.keyboard.press('Enter');
+  await h.waitForText(page, '当前游戏版本:v1.1.1');
+  await page.keyboard.type('/');
+  await h.compose(page, '帮助');
+  await h.waitForText(page, '/帮助');
+  await page.keyboard.press('Enter');
+  await h.waitForText(page, 'error:该指令不存在,请检查你的拼写');
+}));
+
+test('held keys are exact, and all let go when the page loses focus', () => withGame({}, async (page) => {
+  const held = (vk) => page.evaluate((vk) => window.qbxPage.console.keyHeld(vk), vk);
+  await page.keyboard.down('Control');
+  await page.keyboard.down('W');  // Shift or Caps Lock: the same key
+  assert.deepEqual([await held(0x11), await held(0x57)], [true, true]);
+  await page.keyboard.up('W');
+  assert.deepEqual([await held(0x11), await held(0x57)], [true, false]);
+  await page.keyboard.down('1');
+  await page.evaluate(() => window.dispatchEvent(new Event('blur')));
+  assert.deepEqual([await held(0x11), await held(0x31)], [false, false]);
+  await page.keyboard.up('1');
+  await page.keyboard.up('Control');
+}));
+
+test('key G opens the download page in a new tab', () => withGame({}, async (page) => {
+  await h.signIn(page);
+  await page.context().route('https://qbx.example.org/**', (route) => route.fulfill({ body: 'down' }));
+  const opened = page.context().waitForEvent('page');
+  await h.tap(page, 'g');
+  const tab = await opened;
+  await tab.waitForURL('https://qbx.example.org/qbx/down.html');
+  await tab.close();
+}));
+
+test('leaving the page while a game runs asks first', () => withGame({}, async (page) => {
+  await h.signIn(page);  // browsers ask only once the player has done something
+  const asked = page.waitForEvent('dialog');
+  await page.close({ runBeforeUnload: true });
+  const dialog = await asked;
+  assert.equal(dialog.type(), 'beforeunload');  // openGame's handler lets the page go
+}));
+
+test('without WebAssembly the page says so instead of staying blank', async () => {
+  const server = await h.serve(h.pageDir);
+  const page = await browser.context.newPage();
+  try {
+    await page.addInitScript(() => { delete window.WebAssembly; });
+    await page.goto(server.url);
+    const notice = page.locator('#notice');
+    await notice.waitFor({ state: 'visible' });
+    assert.match(await notice.textContent(), /WebAssembly/);
+  } finally {
+    await page.close();
+    server.close();
+  }
+});
+
+// The pipe run's frame: distance and the player's row in the 15-row view.
+async function pipeFrame(page) {
+  const text = await h.screen(page);
+  const lines = text.split('\n');
+  const at = lines.findIndex((line) => line.startsWith('累计里程:'));
+  if (at < 0) return { text };
+  const row = lines.slice(at + 1, at + 16).findIndex((line) => line.includes('我'));
+  return { text, distance: parseInt(lines[at].slice('累计里程:'.length), 10), row };
+}
+
+test('the pipe run: W held rises, let go sinks', () => withGame({}, async (page) => {
+  await h.signIn(page, 'Qg000');  // chapter one cleared
+  await h.tap(page, '2');
+  await h.waitForText(page, '第八关:计算小能手(冒险中)');
+  await h.tap(page, '4');
+  await h.skipStory(page, '累计里程:0');
+  await h.tap(page, 'Space');
+
+  // (distance, row) of every frame seen; W held until the player is high.
+  const seen = [];
+  let releasedAfter = -1;
+  await page.keyboard.down('w');
+  for (const end = Date.now() + 10000; Date.now() < end;) {
+    const frame = await pipeFrame(page);
+    if (frame.text.includes('你一头撞在了墙壁上')) break;
+    if (frame.distance === undefined || frame.row < 0) continue;
+    const last = seen[seen.length - 1];
+    if (!last || last.distance !== frame.distance) seen.push(frame);
+    if (releasedAfter < 0 && frame.row <= 5) {
+      await page.keyboard.up('w');
+      releasedAfter = seen.length;
+    }
+    if (releasedAfter >= 0 && frame.row === 13) break;  // on the floor
+  }
+  if (releasedAfter < 0) await page.keyboard.up('w');
+  const steps = seen.slice(1).map((frame, i) => ({
+    columns: frame.distance - seen[i].distance, rows: frame.row - seen[i].row, after: i + 1 >= releasedAfter,
+  })).filter((step) => step.columns === 1);
+  const trace = JSON.stringify(seen.map((f) => [f.distance, f.row]));
+  assert.ok(releasedAfter > 0, `never rose high: ${trace}`);
+  assert.ok(steps.some((s) => !s.after && s.rows === -2), `no rise while held: ${trace}`);
+  // From a frame or two after the release on, only sinking.
+  const afterRelease = steps.filter((s) => s.after);
+  assert.ok(afterRelease.slice(2).every((s) => s.rows === 1), `not sinking once let go: ${trace}`);
+  assert.equal(seen[seen.length - 1].row, 13, trace);
+}));
