@@ -106,32 +106,39 @@ void redraws_over_a_pty() {
                 static_cast<double>(bench::writes) / (REDRAWS - 1));
 }
 
-void maze_turn() {
+// The player walks along a corridor: each turn redraws the whole maze, and
+// only the two cells of the step go out.
+void maze_turns() {
+    constexpr int STEPS = 20;
     TerminalEncoding encoding("UTF-8");
     ScreenOutput out(encoding, {30, 80});
     out.set_cursor_visible(false);
     draw_maze(out, 3);
     out.take_frame();
-    View before = out.view();
-    draw_maze(out, 4);
-    View after = out.view();
-    std::string frame = out.take_frame();
-    int cells = 0;
-    std::size_t cell_bytes = 0;
-    for (std::size_t i = 0; i < after.grid.cells.size(); ++i) {
-        const Cell& cell = after.grid.cells[i];
-        if (looks_same(cell, before.grid.cells[i])) continue;
-        ++cells;
-        if (cell.part != Cell::wide_right) cell_bytes += cell.glyph > 0xFF ? encoding.glyph(cell.glyph).size() : 1;
-    }
+    std::size_t first = 0;
+    std::size_t sent = 0;
     std::size_t escapes = 0;
-    for (std::size_t at = frame.find('\x1b'); at != std::string::npos; at = frame.find('\x1b', at + 1)) {
-        std::size_t end = frame.find_first_of("ABCDGHJKmlh", at + 2);
-        escapes += end - at + 1;
+    std::size_t cell_bytes = 0;
+    for (int step = 1; step <= STEPS; ++step) {
+        View before = out.view();
+        draw_maze(out, 3 + (step <= STEPS / 2 ? step : STEPS - step));  // there and back
+        View after = out.view();
+        std::string frame = out.take_frame();
+        if (step == 1) first = frame.size();
+        sent += frame.size();
+        for (std::size_t at = frame.find('\x1b'); at != std::string::npos; at = frame.find('\x1b', at + 1))
+            escapes += frame.find_first_of("ABCDGHJKmlh", at + 2) - at + 1;
+        for (std::size_t i = 0; i < after.grid.cells.size(); ++i) {
+            const Cell& cell = after.grid.cells[i];
+            if (looks_same(cell, before.grid.cells[i]) || cell.part == Cell::wide_right) continue;
+            cell_bytes += cell.glyph > 0xFF ? encoding.glyph(cell.glyph).size() : 1;
+        }
     }
-    std::printf("maze turn, one step: %zu bytes for %d changed cells whose glyphs take %zu bytes: %.2f times "
-                "(goal: <= 1.2); %zu of them cursor moves and colours; write calls per frame: 1\n",
-                frame.size(), cells, cell_bytes, static_cast<double>(frame.size()) / cell_bytes, escapes);
+    std::printf("maze turn, one step: %zu bytes the first time; over %d steps %.1f bytes a step for cells whose "
+                "glyphs take %.1f: %.2f times (goal: <= 1.2), %.1f of them cursor moves and colours; write calls "
+                "per frame: 1\n",
+                first, STEPS, static_cast<double>(sent) / STEPS, static_cast<double>(cell_bytes) / STEPS,
+                static_cast<double>(sent) / cell_bytes, static_cast<double>(escapes) / STEPS);
 }
 
 template <class F>
@@ -167,7 +174,7 @@ void frame_build_cost() {
 
 int main() {
     redraws_over_a_pty();
-    maze_turn();
+    maze_turns();
     frame_build_cost();
     return 0;
 }

@@ -11,16 +11,19 @@ ScreenOutput::ScreenOutput(const TerminalEncoding& encoding, ScreenSize window)
 void ScreenOutput::resize(ScreenSize window) {
     model_.resize(window);
     painter_.forget();
+    changed_ = true;
 }
 
 void ScreenOutput::show_box(std::string_view caption, std::string_view text) {
     box_ = Box{std::string(caption), std::string(text)};
+    changed_ = true;
 }
 
 void ScreenOutput::echoed(std::string_view typed_gbk, std::size_t typed_bytes) {
     model_.write(typed_gbk);
     model_.write("\n");
     painter_.echoed(typed_bytes);
+    changed_ = true;
 }
 
 // Laid out anew for every frame, so that a box keeps to the middle of a
@@ -35,6 +38,12 @@ View ScreenOutput::view() const {
     return view;
 }
 
-std::string ScreenOutput::take_frame(bool for_line) { return painter_.paint(view(), for_line ? model_.attribute() : -1); }
+// Nothing to compare when nothing was written since the last frame (the
+// second look of a sleep, say).
+std::string ScreenOutput::take_frame(bool for_line) {
+    if (!changed_ && !for_line) return {};
+    changed_ = false;
+    return painter_.paint(view(), for_line ? model_.attribute() : -1);
+}
 
 }  // namespace qbx::platform

@@ -17,25 +17,43 @@ class ScreenOutput {
 public:
     ScreenOutput(const TerminalEncoding& encoding, ScreenSize window);
 
-    void write(std::string_view gbk) { model_.write(gbk); }
+    void write(std::string_view gbk) {
+        model_.write(gbk);
+        changed_ = true;
+    }
     void set_attribute(int attribute) { model_.set_attribute(attribute); }
-    void clear_screen() { model_.clear(); }
-    void set_cursor_visible(bool visible) { model_.set_cursor_visible(visible); }
+    void clear_screen() {
+        model_.clear();
+        changed_ = true;
+    }
+    void set_cursor_visible(bool visible) {
+        model_.set_cursor_visible(visible);
+        changed_ = true;
+    }
 
     // The window has this size now: everything is painted again.
     void resize(ScreenSize window);
     // The terminal's screen was someone else's meanwhile: paint it all again.
-    void repaint() { painter_.forget(); }
+    void repaint() {
+        painter_.forget();
+        changed_ = true;
+    }
 
     void show_box(std::string_view caption, std::string_view text);
-    void close_box() { box_.reset(); }
+    void close_box() {
+        box_.reset();
+        changed_ = true;
+    }
 
     // The terminal echoed a typed line (here in GBK) and its line end at
     // the cursor: the model takes it in as text.
     void echoed(std::string_view typed_gbk, std::size_t typed_bytes);
     // The terminal showed typing that is not kept (a line ended by end of
     // input): the rows it may have reached are painted again.
-    void typed_over(std::size_t typed_bytes) { painter_.echoed(typed_bytes); }
+    void typed_over(std::size_t typed_bytes) {
+        painter_.echoed(typed_bytes);
+        changed_ = true;
+    }
 
     // The bytes that bring the terminal up to date; empty when it is. For
     // a line read, the cursor and colour are made ready for the echo.
@@ -53,6 +71,7 @@ private:
     ScreenModel model_;
     ScreenPainter painter_;
     std::optional<Box> box_;
+    bool changed_ = true;  // since the last frame
 };
 
 }  // namespace qbx::platform

@@ -18,15 +18,18 @@ std::uint16_t console_attributes(const Cell& cell) {
 void ConsoleScreen::resize(ScreenSize window) {
     model_.resize(window);
     known_ = false;
+    changed_ = true;
 }
 
 void ConsoleScreen::echoed(std::string_view typed_gbk) {
     model_.write(typed_gbk);
     model_.write("\n");
     known_ = false;
+    changed_ = true;
 }
 
 ConsoleFrame ConsoleScreen::take() {
+    changed_ = false;
     View view = model_.view();
     const ScreenSize size = view.grid.size;
     ConsoleFrame frame;

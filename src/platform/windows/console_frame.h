@@ -48,28 +48,46 @@ class ConsoleScreen {
 public:
     explicit ConsoleScreen(ScreenSize window, GlyphColumns columns = double_width) : model_(window, std::move(columns)) {}
 
-    void write(std::string_view gbk) { model_.write(gbk); }
-    void set_attribute(int attribute) { model_.set_attribute(attribute); }
-    void clear_screen() { model_.clear(); }
-    void set_cursor_visible(bool visible) { model_.set_cursor_visible(visible); }
+    void write(std::string_view gbk) {
+        model_.write(gbk);
+        changed_ = true;
+    }
+    void set_attribute(int attribute) {
+        model_.set_attribute(attribute);
+        changed_ = true;  // the console's own echo takes it
+    }
+    void clear_screen() {
+        model_.clear();
+        changed_ = true;
+    }
+    void set_cursor_visible(bool visible) {
+        model_.set_cursor_visible(visible);
+        changed_ = true;
+    }
 
     // The console window has this size now; the next frame is all of it.
     void resize(ScreenSize window);
     // The console's cells are not known: the next frame is the whole window.
-    void repaint() { known_ = false; }
+    void repaint() {
+        known_ = false;
+        changed_ = true;
+    }
     // The console echoed a typed line (here in GBK) and its line end at the
     // cursor, wrapping and scrolling as it does: the model takes it in, and
     // the whole window is written again.
     void echoed(std::string_view typed_gbk);
 
     ScreenSize window() const { return model_.window(); }
-    // The frame since the last one: no cells when nothing changed.
+    // Whether anything was written since the last frame.
+    bool changed() const { return changed_; }
+    // The frame since the last one: no cells when no cell changed.
     ConsoleFrame take();
 
 private:
     ScreenModel model_;
     Grid shown_;
     bool known_ = false;
+    bool changed_ = true;
 };
 
 }  // namespace qbx::platform

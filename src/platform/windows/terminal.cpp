@@ -85,7 +85,7 @@ void WindowsTerminal::flush() {
     if (window.size != screen_.window()) screen_.resize(window.size);
     if (window.origin != origin_) screen_.repaint();
     origin_ = window.origin;
-    draw_frame(output_, screen_.take(), origin_);
+    if (screen_.changed()) draw_frame(output_, screen_.take(), origin_);
 }
 
 bool WindowsTerminal::take_input(unsigned long timeout_ms) {
