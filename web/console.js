@@ -159,6 +159,7 @@ var QbxConsole = (function () {
         }
       },
       gameOver: function (status, message) { hooks.gameOver(status, message); },
+      keyboardLocked: function () { return hooks.keyboardLocked(); },
     };
   }
 

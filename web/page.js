@@ -47,12 +47,14 @@
 
   // The player cannot open the save file in a browser: the page shows it.
   var save = document.getElementById('save');
+  var keyboardLocked = false;
   var gameConsole = QbxConsole.create(term, {
     trouble: tell,
     saved: function (code) {
       save.textContent = '存档码(./file/userdata.txt):' + code;
       save.hidden = false;
     },
+    keyboardLocked: function () { return keyboardLocked; },
     gameOver: function (status, message) {
       running = false;
       tell((message ? message + ' ' : '') + '游戏已结束,刷新本页可以重新开始。');
@@ -70,13 +72,16 @@
     game.requestFullscreen()
       .then(function () {
         // Without the lock the browser keeps Ctrl+W for itself.
-        if (navigator.keyboard && navigator.keyboard.lock) return navigator.keyboard.lock();
+        if (navigator.keyboard && navigator.keyboard.lock)
+          return navigator.keyboard.lock().then(function () { keyboardLocked = true; });
       })
       .catch(function () { /* the browser said no: the page stays as it is */ })
       .finally(function () { term.focus(); });
   });
   document.addEventListener('fullscreenchange', function () {
-    if (!document.fullscreenElement && navigator.keyboard && navigator.keyboard.unlock) navigator.keyboard.unlock();
+    if (document.fullscreenElement) return;
+    keyboardLocked = false;
+    if (navigator.keyboard && navigator.keyboard.unlock) navigator.keyboard.unlock();
   });
 
   window.addEventListener('beforeunload', function (event) {

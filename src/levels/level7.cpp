@@ -110,6 +110,10 @@ constexpr const char* RULE_3 = "规则3:不要攻击boss!\n";
 constexpr const char* EJECTOR = "原来,黄色子弹里装的是退弹器,把你的子弹退成了负数(提示:按Ctrl+Z可以重开)\n";
 constexpr const char* GUN_EXPLODES = "你试图违反规则2使用自己的[能量手枪],结果它炸膛了 你被炸回了重生点";
 constexpr const char* CAUGHT = "\n你被怪物抓住了\n";
+// Where the console keeps Ctrl+W for itself (a browser tab), the upward shot
+// needs the page to hold the keyboard first.
+constexpr const char* CTRL_W_KEPT =
+    "\n提示:浏览器自己留着Ctrl+W(向上开枪),请先点画面下方的“全屏”按钮,把整个键盘交给游戏。\n";
 
 constexpr const char* SLAPPED =
     "规则突然变了一个颜色,你被boss一巴掌轰飞了出去 boss趁机瞬移到了地图外面 过关失败";
@@ -220,6 +224,7 @@ void case7(Terminal& handle) {
     Maze maze = make_maze(LAYOUT, CELLS, BOUNDS, START);
     const Position& me = maze.player;
     State level;
+    bool told_of_ctrl_w = false;
 
     for (;;) {
         if (cell(maze, me) == YELLOW_BULLET) level.ammunition = EJECTED;
@@ -238,6 +243,8 @@ void case7(Terminal& handle) {
             wait(2);
             return ending(handle, SLAPPED, "按任意键返回首页");
         }
+        if (!told_of_ctrl_w && !handle.ctrl_chord_reaches_game('W')) put(handle, BRIGHT_YELLOW, CTRL_W_KEPT);
+        told_of_ctrl_w = true;
         pause();
         if (exit()) return;
 

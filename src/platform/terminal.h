@@ -38,6 +38,9 @@ public:
     // key wait; a backend that only sees key repeats then keeps a key held
     // across the gaps between them.
     virtual void set_real_time(bool) {}
+    // Whether Ctrl with this letter reaches the game at all: a browser keeps
+    // some chords (Ctrl+W closes its tab) unless the page holds the keyboard.
+    virtual bool ctrl_chord_reaches_game(int /*letter*/) const { return true; }
     // Blocks until a key is pressed (or auto-repeats) after this call began.
     virtual void wait_key() = 0;
     virtual void sleep_ms(int ms) = 0;

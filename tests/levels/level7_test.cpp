@@ -125,6 +125,24 @@ TEST_F(Level7Test, TheIntroThenTheFirstFrameDarkAroundTheStart) {
     EXPECT_EQ(cs[1], 6);
 }
 
+TEST_F(Level7Test, WhereTheBrowserKeepsCtrlWTheFirstFrameSaysHowToFireUp) {
+    const std::string notice = "提示:浏览器自己留着Ctrl+W(向上开枪)";
+    for (bool kept : {false, true}) {
+        SCOPED_TRACE(kept ? "Ctrl+W kept" : "every chord reaches the game");
+        armed_attempt(6, 2);
+        auto& t = script(walk(". s"));
+        if (kept) t.keep_ctrl_chord('W');
+        play([&] { case7(t); });
+        std::string first = transcript().substr(0, transcript().rfind("--- "));
+        if (kept) {
+            EXPECT_GBK_HAS(first, notice);
+        } else {
+            EXPECT_GBK_LACKS(first, notice);
+        }
+        EXPECT_GBK_LACKS(screen(), notice) << "only the first frame";
+    }
+}
+
 TEST_F(Level7Test, TheOverflowingShotWins) {
     struct Case {
         const char* name;

@@ -228,3 +228,19 @@ test('the pipe run: W held rises, let go sinks', () => withGame({}, async (page)
   assert.ok(afterRelease.slice(2).every((s) => s.rows === 1), `not sinking once let go: ${trace}`);
   assert.equal(seen[seen.length - 1].row, 13, trace);
 }));
+
+test('level 7 says once that the browser keeps Ctrl+W outside full screen', () => withGame({}, async (page) => {
+  await h.signIn(page, 'Qf310');  // six levels cleared, the shotgun bought
+  await h.tap(page, '1');
+  await h.waitForText(page, '第七关:千万别手欠2(boss挑战中!)');
+  await h.tap(page, '0');
+  await h.skipStory(page, '按任意键开始挑战!');
+  await h.tap(page, 'Space');
+  await h.waitForText(page, '提示:浏览器自己留着Ctrl+W(向上开枪)');
+  await h.tap(page, 's');
+  for (const end = Date.now() + 15000; ; await page.waitForTimeout(50)) {
+    const shown = await h.screen(page);
+    if (shown.includes('剩余弹药:0') && !shown.includes('提示:浏览器')) break;
+    assert.ok(Date.now() < end, `the notice outlived the first frame:\n${shown}`);
+  }
+}));

@@ -36,6 +36,7 @@ public:
     void set_cursor_visible(bool visible) override { cursor_visible_ = visible; }
     bool key_held(int virtual_key) override;
     bool exact_keys() const override { return exact_keys_; }
+    bool ctrl_chord_reaches_game(int letter) const override { return letter != kept_chord_; }
     void set_real_time(bool on) override { real_time_ = on; }
     void wait_key() override;
     void sleep_ms(int ms) override;
@@ -61,6 +62,8 @@ public:
     bool real_time() const { return real_time_; }
     // Plays a terminal that only sends key bytes, as far as the game can tell.
     void set_exact_keys(bool exact) { exact_keys_ = exact; }
+    // Plays a browser tab that keeps Ctrl with this letter for itself.
+    void keep_ctrl_chord(int letter) { kept_chord_ = letter; }
     bool script_done() const { return events_.empty(); }
 
 private:
@@ -89,6 +92,7 @@ private:
     bool changed_ = false;
     bool cursor_visible_ = true;
     bool exact_keys_ = true;
+    int kept_chord_ = 0;
     bool real_time_ = false;
     int dumps_ = 0;
     std::string transcript_;

@@ -13,6 +13,9 @@ int qbx_page_columns();
 // Held right now, by virtual-key code ('0'..'9', 'A'..'Z', 0x11 Ctrl).
 int qbx_page_key_held(int virtual_key);
 void qbx_page_release_keys();
+// Whether the page holds the whole keyboard (Keyboard Lock in full screen),
+// so that chords the browser keeps for itself reach the game.
+int qbx_page_keyboard_locked();
 // Waiting: until a key is pressed (or auto-repeats) after the call; with
 // box_keys, only Enter, Space or Escape count.
 void qbx_page_wait_press(int box_keys);

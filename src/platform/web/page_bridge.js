@@ -10,6 +10,7 @@ mergeInto(LibraryManager.library, {
 
   qbx_page_key_held: function (virtualKey) { return Module.qbxConsole.keyHeld(virtualKey) ? 1 : 0; },
   qbx_page_release_keys: function () { Module.qbxConsole.releaseKeys(); },
+  qbx_page_keyboard_locked: function () { return Module.qbxConsole.keyboardLocked() ? 1 : 0; },
   qbx_page_wait_press: function (boxKeys) {
     return Asyncify.handleSleep(function (wakeUp) {
       Module.qbxConsole.nextPress(!!boxKeys).then(function () { wakeUp(); });

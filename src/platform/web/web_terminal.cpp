@@ -50,6 +50,12 @@ void WebTerminal::set_cursor_visible(bool visible) { output_.set_cursor_visible(
 // The page has taken in every key event by the time the game runs again.
 bool WebTerminal::key_held(int virtual_key) { return qbx_page_key_held(virtual_key) != 0; }
 
+// Browsers keep Ctrl+W for themselves unless the page has locked the
+// keyboard (in full screen); the other chords the game uses reach it.
+bool WebTerminal::ctrl_chord_reaches_game(int letter) const {
+    return letter != 'W' || qbx_page_keyboard_locked() != 0;
+}
+
 void WebTerminal::wait_key() {
     settle();
     pace_.break_off();

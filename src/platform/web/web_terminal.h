@@ -26,6 +26,7 @@ public:
     void clear_screen() override;
     void set_cursor_visible(bool visible) override;
     bool key_held(int virtual_key) override;
+    bool ctrl_chord_reaches_game(int letter) const override;
     void wait_key() override;
     void sleep_ms(int ms) override;
     void message_box(std::string_view caption, std::string_view text) override;
