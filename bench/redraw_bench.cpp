@@ -1,38 +1,21 @@
-// What one main-menu redraw costs the terminal: bytes and write calls from
-// the clear to the key wait. Every write the backend makes is counted.
-#include <dlfcn.h>
-#include <unistd.h>
-
+// What a redraw costs the terminal. Over a pty: bytes and write calls of
+// main-menu redraws that change nothing on the screen. In process: bytes
+// of a one-step maze turn against the cells it changes, and the time it
+// takes to build a frame.
 #include <atomic>
 #include <cstdio>
 #include <string>
 #include <thread>
 
+#include "counted_writes.h"
 #include "platform/posix/fake_terminal.h"
+#include "platform/posix/input.h"
+#include "platform/posix/screen_output.h"
 #include "platform/posix/terminal.h"
 
 namespace {
 
-std::atomic<int> counted_fd{-1};
-std::atomic<long> writes{0};
-std::atomic<long> bytes{0};
-
-}  // namespace
-
-extern "C" ssize_t write(int fd, const void* data, size_t size) {
-    using Write = ssize_t (*)(int, const void*, size_t);
-    static const Write real = reinterpret_cast<Write>(dlsym(RTLD_NEXT, "write"));
-    ssize_t n = real(fd, data, size);
-    if (fd == counted_fd && n > 0) {
-        ++writes;
-        bytes += n;
-    }
-    return n;
-}
-
-namespace {
-
-using qbx::platform::PosixTerminal;
+using namespace qbx::platform;
 
 struct Line {
     int attribute;
@@ -55,39 +38,143 @@ const Line MENU[] = {
     {14, "已是最新版本\n"},
 };
 
-void redraw(PosixTerminal& terminal) {
-    terminal.clear_screen();
+template <class T>
+void draw_menu(T& out) {
+    out.clear_screen();
     for (const Line& line : MENU) {
-        terminal.set_attribute(line.attribute);
-        terminal.write(line.text);
+        out.set_attribute(line.attribute);
+        out.write(line.text);
     }
-    terminal.set_attribute(7);
+    out.set_attribute(7);
+}
+
+// A maze as big as the largest level's under its header: walls round the
+// edge and in every other row, the player at `column`.
+void draw_maze(ScreenOutput& out, int column) {
+    constexpr int ROWS = 25;
+    constexpr int COLUMNS = 30;
+    out.clear_screen();
+    out.set_attribute(11);
+    out.write("第七关:迷宫\n\n");
+    for (int r = 0; r < ROWS; ++r) {
+        for (int c = 0; c < COLUMNS; ++c) {
+            bool wall = r == 0 || r == ROWS - 1 || c == 0 || c == COLUMNS - 1 || (r % 2 == 0 && c % 3 != 1);
+            if (r == 1 && c == column) {
+                out.set_attribute(7);
+                out.write("我");
+            } else if (wall) {
+                out.set_attribute(10);
+                out.write("墙");
+            } else {
+                out.write("  ");
+            }
+        }
+        out.write("\n");
+    }
+    out.set_attribute(7);
+}
+
+void redraws_over_a_pty() {
+    constexpr int REDRAWS = 100;
+    FakeTerminal fake(FakeTerminal::NO_KITTY);
+    PosixTerminal terminal(fake.fd(), fake.fd());
+    terminal.set_cursor_visible(false);  // as after the sign-in
+    // The player: keys all the time, so every wait ends soon after it begins.
+    std::atomic<bool> done{false};
+    std::thread player([&] {
+        fake.wait_for("\x1b[?2026l");
+        while (!done) {
+            fake.type("x");
+            usleep(500);
+        }
+    });
+    draw_menu(terminal);
+    bench::counted_fd = fake.fd();
     terminal.wait_key();
+    long first_bytes = bench::bytes;
+    bench::bytes = bench::writes = 0;
+    for (int i = 1; i < REDRAWS; ++i) {
+        draw_menu(terminal);
+        terminal.wait_key();
+    }
+    bench::counted_fd = -1;
+    done = true;
+    player.join();
+    std::printf("main menu: first frame %ld bytes; an identical redraw %.1f bytes in %.2f write calls "
+                "(goal: <= 16 bytes)\n",
+                first_bytes, static_cast<double>(bench::bytes) / (REDRAWS - 1),
+                static_cast<double>(bench::writes) / (REDRAWS - 1));
+}
+
+// The player walks along a corridor: each turn redraws the whole maze, and
+// only the two cells of the step go out.
+void maze_turns() {
+    constexpr int STEPS = 20;
+    TerminalEncoding encoding("UTF-8");
+    ScreenOutput out(encoding, {30, 80});
+    out.set_cursor_visible(false);
+    draw_maze(out, 3);
+    out.take_frame();
+    std::size_t first = 0;
+    std::size_t sent = 0;
+    std::size_t escapes = 0;
+    std::size_t cell_bytes = 0;
+    for (int step = 1; step <= STEPS; ++step) {
+        View before = out.view();
+        draw_maze(out, 3 + (step <= STEPS / 2 ? step : STEPS - step));  // there and back
+        View after = out.view();
+        std::string frame = out.take_frame();
+        if (step == 1) first = frame.size();
+        sent += frame.size();
+        for (std::size_t at = frame.find('\x1b'); at != std::string::npos; at = frame.find('\x1b', at + 1))
+            escapes += frame.find_first_of("ABCDGHJKmlh", at + 2) - at + 1;
+        for (std::size_t i = 0; i < after.grid.cells.size(); ++i) {
+            const Cell& cell = after.grid.cells[i];
+            if (looks_same(cell, before.grid.cells[i]) || cell.part == Cell::wide_right) continue;
+            cell_bytes += cell.glyph > 0xFF ? encoding.glyph(cell.glyph).size() : 1;
+        }
+    }
+    std::printf("maze turn, one step: %zu bytes the first time; over %d steps %.1f bytes a step for cells whose "
+                "glyphs take %.1f: %.2f times (goal: <= 1.2), %.1f of them cursor moves and colours; write calls "
+                "per frame: 1\n",
+                first, STEPS, static_cast<double>(sent) / STEPS, static_cast<double>(cell_bytes) / STEPS,
+                static_cast<double>(sent) / cell_bytes, static_cast<double>(escapes) / STEPS);
+}
+
+template <class F>
+double microseconds_per(int times, F&& build) {
+    const std::int64_t start = monotonic_ns();
+    for (int i = 0; i < times; ++i) build(i);
+    return static_cast<double>(monotonic_ns() - start) / 1000.0 / times;
+}
+
+void frame_build_cost() {
+    constexpr int TIMES = 2000;
+    TerminalEncoding encoding("UTF-8");
+    ScreenOutput out(encoding, {30, 80});
+    std::size_t sent = 0;
+    double menu = microseconds_per(TIMES, [&](int) {
+        draw_menu(out);
+        sent += out.take_frame().size();
+    });
+    double turn = microseconds_per(TIMES, [&](int i) {
+        draw_maze(out, 3 + i % 2);
+        sent += out.take_frame().size();
+    });
+    double repaint = microseconds_per(TIMES, [&](int) {
+        out.repaint();
+        sent += out.take_frame().size();
+    });
+    std::printf("frame build: %.1f us for a main-menu redraw, %.1f us for a maze turn, %.1f us for a full "
+                "repaint of the maze (%zu bytes in all)\n",
+                menu, turn, repaint, sent);
 }
 
 }  // namespace
 
 int main() {
-    constexpr int REDRAWS = 100;
-    long text_bytes = 0;
-    for (const Line& line : MENU) text_bytes += static_cast<long>(std::string(line.text).size());
-
-    qbx::platform::FakeTerminal fake(qbx::platform::FakeTerminal::NO_KITTY);
-    PosixTerminal terminal(fake.fd(), fake.fd());
-    // The player: a key after every frame.
-    std::thread player([&] {
-        std::size_t at = 0;
-        for (int i = 0; i < REDRAWS; ++i) {
-            at = fake.wait_for("\x1b[?2026l", at);
-            fake.type("x");
-        }
-    });
-    counted_fd = fake.fd();
-    for (int i = 0; i < REDRAWS; ++i) redraw(terminal);
-    counted_fd = -1;
-    player.join();
-
-    std::printf("main-menu redraw: %.1f bytes in %.2f write calls per redraw (%ld bytes of GBK text)\n",
-                static_cast<double>(bytes) / REDRAWS, static_cast<double>(writes) / REDRAWS, text_bytes);
+    redraws_over_a_pty();
+    maze_turns();
+    frame_build_cost();
     return 0;
 }

@@ -22,4 +22,10 @@ inline bool is_gbk_trail(unsigned char byte) { return byte >= 0x40 && byte <= 0x
 // shown).
 std::string whole_glyphs(std::string_view gbk, unsigned char& lead);
 
+// The columns a terminal that is not set up for East Asian widths gives a
+// character: two for the wide and full-width ones (ideographs, kana,
+// hangul, full-width forms), one for the rest (Latin, Greek, the middle
+// dot, box drawing).
+int terminal_columns(char32_t code_point);
+
 }  // namespace qbx::platform

@@ -24,4 +24,19 @@ std::string whole_glyphs(std::string_view gbk, unsigned char& lead) {
     return whole;
 }
 
+int terminal_columns(char32_t c) {
+    // The East Asian Wide and Fullwidth ranges of the Basic Multilingual
+    // Plane, where every GBK character lies.
+    static constexpr struct {
+        char32_t first, last;
+    } WIDE[] = {
+        {0x1100, 0x115F}, {0x2329, 0x232A}, {0x2E80, 0x303E}, {0x3041, 0x33FF}, {0x3400, 0x4DBF},
+        {0x4E00, 0x9FFF}, {0xA000, 0xA4CF}, {0xA960, 0xA97F}, {0xAC00, 0xD7A3}, {0xF900, 0xFAFF},
+        {0xFE10, 0xFE19}, {0xFE30, 0xFE6F}, {0xFF00, 0xFF60}, {0xFFE0, 0xFFE6},
+    };
+    for (const auto& range : WIDE)
+        if (c >= range.first && c <= range.last) return 2;
+    return 1;
+}
+
 }  // namespace qbx::platform

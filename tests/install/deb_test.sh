@@ -6,6 +6,7 @@
 # usage: deb_test.sh SOURCE_DIR
 # Exits 77 (skipped) without Debian's packaging tools, unless CI is set.
 set -euo pipefail
+source "$(dirname "$0")/../support/own_tree.sh"
 source_dir=$(cd "$1" && pwd)
 build=$source_dir/build/package-check
 
@@ -13,20 +14,9 @@ missing=()
 for tool in dpkg-deb dpkg-shlibdeps readelf; do
     command -v "$tool" >/dev/null || missing+=("$tool")
 done
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "cannot build the .deb without: ${missing[*]}"
-    [ -n "${CI:-}" ] && exit 1
-    exit 77
-fi
+cannot_check_without "the .deb" "${missing[@]}"
 
-mkdir -p "$build"
-exec 9>"$build/.lock"
-flock 9
-quietly() {
-    local log=$1
-    shift
-    "$@" >"$log" 2>&1 || { echo "failed: $*"; cat "$log"; exit 1; }
-}
+own_tree "$build"
 cd "$source_dir"
 [ -f "$build/CMakeCache.txt" ] || quietly "$build/configure.log" cmake --preset release -B "$build"
 rm -f "$build"/qbx_*.deb

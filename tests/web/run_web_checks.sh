@@ -7,6 +7,7 @@
 # Exits 77 (skipped) when Emscripten, Chromium, node or the page's npm
 # packages are missing, unless CI is set.
 set -euo pipefail
+source "$(dirname "$0")/../support/own_tree.sh"
 source_dir=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 build=$source_dir/build/web
@@ -18,27 +19,11 @@ command -v node >/dev/null || missing+=(nodejs)
 for module in @xterm/xterm playwright-core; do
     [ -d "$source_dir/web/node_modules/$module" ] || missing+=("$module (npm ci in web/)")
 done
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "cannot check the web edition without: ${missing[*]}"
-    [ -n "${CI:-}" ] && exit 1
-    exit 77
-fi
+cannot_check_without "the web edition" "${missing[@]}"
 
 # Emscripten's tools need Debian's node modules where node is not Debian's.
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
-mkdir -p "$build"
-exec 9>"$build/.lock"
-flock 9
-
-quietly() {
-    local log=$1
-    shift
-    if ! "$@" >"$log" 2>&1; then
-        echo "failed: $*"
-        cat "$log"
-        exit 1
-    fi
-}
+own_tree "$build"
 
 cd "$source_dir"
 [ -f "$build/CMakeCache.txt" ] || quietly "$build/configure.log" emcmake cmake --preset web

@@ -114,6 +114,8 @@ def update_found_then_ctrl_c(game, folder):
     # first glyph in bright yellow (attribute 14).
     if not re.search(rb"\x1b\[[0-9;]*93m\xe6\x96\xb0", game.raw):
         raise Failure("the logo's first glyph is not bright yellow")
+    if ("\x1b]0;新·奇葩闯关记").encode() not in game.raw:
+        raise Failure("the console window is not titled 新·奇葩闯关记")
     game.send(b"x")  # a key no test of the menu wants: the menu again
     game.expect("请选择想要游玩的章节:")
     game.send(b"\x03")

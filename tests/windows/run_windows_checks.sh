@@ -9,6 +9,7 @@
 # usage: run_windows_checks.sh SOURCE_DIR
 # Exits 77 (skipped) when MinGW-w64 or Wine is missing, unless CI is set.
 set -euo pipefail
+source "$(dirname "$0")/../support/own_tree.sh"
 source_dir=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 build=$source_dir/build/windows-check
@@ -18,27 +19,9 @@ command -v x86_64-w64-mingw32-g++-posix >/dev/null || missing+=(g++-mingw-w64-x8
 command -v wine >/dev/null && command -v wineboot >/dev/null && command -v wineserver >/dev/null ||
     missing+=(wine)
 command -v python3 >/dev/null || missing+=(python3)
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "cannot check the Windows build without: ${missing[*]}"
-    [ -n "${CI:-}" ] && exit 1
-    exit 77
-fi
+cannot_check_without "the Windows build" "${missing[@]}"
 
-mkdir -p "$build"
-# One check at a time per tree: they share the build and the Wine prefix.
-exec 9>"$build/.lock"
-flock 9
-
-# Prints the log of a step that failed.
-quietly() {
-    local log=$1
-    shift
-    if ! "$@" >"$log" 2>&1; then
-        echo "failed: $*"
-        cat "$log"
-        exit 1
-    fi
-}
+own_tree "$build"
 
 cd "$source_dir"
 [ -f "$build/CMakeCache.txt" ] || quietly "$build/configure.log" cmake --preset windows -B "$build"

@@ -88,8 +88,6 @@ TerminalEncoding::~TerminalEncoding() {
     if (from_terminal_ != NO_ICONV) iconv_close(from_terminal_);
 }
 
-std::string TerminalEncoding::stream(std::string_view gbk) { return encode(whole_glyphs(gbk, lead_)); }
-
 std::string TerminalEncoding::convert(std::string_view gbk) const {
     unsigned char lead = 0;
     return encode(whole_glyphs(gbk, lead));
@@ -107,6 +105,34 @@ std::string TerminalEncoding::to_gbk(std::string_view typed) const {
         return typed_encoder_->encode(typed);
     }
     return run_iconv(from_terminal_, typed, from_utf8_ ? utf8_unit : byte_unit);
+}
+
+const std::string& TerminalEncoding::glyph(std::uint16_t code) const { return look_up(code).bytes; }
+int TerminalEncoding::columns(std::uint16_t code) const { return look_up(code).columns; }
+
+const TerminalEncoding::Glyph& TerminalEncoding::look_up(std::uint16_t code) const {
+    constexpr int TRAILS = 0xFE - 0x40 + 1;
+    const int lead = code >> 8;
+    const int trail = code & 0xFF;
+    static const Glyph NONE{"?", 1};
+    if (!is_gbk_lead(static_cast<unsigned char>(lead)) || !is_gbk_trail(static_cast<unsigned char>(trail)))
+        return NONE;
+    if (glyphs_.empty()) glyphs_.resize(static_cast<std::size_t>(0xFE - 0x81 + 1) * TRAILS);
+    Glyph& g = glyphs_[static_cast<std::size_t>(lead - 0x81) * TRAILS + (trail - 0x40)];
+    if (g.columns != 0) return g;
+    const char gbk[] = {static_cast<char>(lead), static_cast<char>(trail)};
+    g.bytes = convert(std::string_view(gbk, 2));
+    if (pass_through_) {
+        g.columns = 2;
+    } else if (g.bytes == "?") {
+        g.columns = 1;
+    } else {
+        std::string utf8 = gbk_to_utf8(std::string_view(gbk, 2));
+        char32_t c = 0;  // GBK lies in the Basic Multilingual Plane: up to three UTF-8 bytes
+        for (unsigned char b : utf8) c = (c << 6) | (b & (b >= 0xE0 ? 0x0F : b >= 0xC0 ? 0x1F : 0x3F));
+        g.columns = terminal_columns(c);
+    }
+    return g;
 }
 
 int gbk_columns(std::string_view gbk) {

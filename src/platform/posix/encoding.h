@@ -4,9 +4,11 @@
 
 #include <iconv.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/posix/gbk_encoder.h"
 
@@ -23,13 +25,6 @@ public:
     TerminalEncoding(const TerminalEncoding&) = delete;
     TerminalEncoding& operator=(const TerminalEncoding&) = delete;
 
-    // Text written piece by piece: a lead byte at the end of one piece waits
-    // for its trail byte in the next; a lead byte followed by anything else
-    // is dropped (a glyph cut in half cannot be shown).
-    std::string stream(std::string_view gbk);
-    // Forgets a waiting lead byte: what comes next is not text.
-    void cut() { lead_ = 0; }
-
     // A whole text on its own; a lead byte at its end is dropped.
     std::string convert(std::string_view gbk) const;
     // The terminal types UTF-8 (else a GBK-like double-byte encoding).
@@ -37,16 +32,28 @@ public:
     // Typed text to GBK; what GBK cannot hold becomes '?'.
     std::string to_gbk(std::string_view typed) const;
 
+    // A two-byte glyph (lead << 8 | trail) as the terminal takes it, and the
+    // columns the terminal gives it: two in a GBK terminal; elsewhere what
+    // the character is (the middle dot takes one), one for a '?' that
+    // stands for a glyph the terminal's encoding cannot hold.
+    const std::string& glyph(std::uint16_t code) const;
+    int columns(std::uint16_t code) const;
+
 private:
+    struct Glyph {
+        std::string bytes;
+        int columns = 0;  // 0 until looked up
+    };
     std::string encode(const std::string& whole_glyphs) const;
+    const Glyph& look_up(std::uint16_t code) const;
 
     bool pass_through_;
     bool from_utf8_;
     iconv_t to_terminal_;
     iconv_t from_terminal_;
+    mutable std::vector<Glyph> glyphs_;
     // Where iconv cannot encode GBK, typed UTF-8 goes through this table.
     mutable std::unique_ptr<GbkEncoder> typed_encoder_;
-    unsigned char lead_ = 0;
 };
 
 // Screen columns of GBK text: a glyph takes two, any other byte one.

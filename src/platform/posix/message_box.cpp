@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/gbk.h"
+#include "platform/posix/encoding.h"
 
 namespace qbx::platform {
 namespace {
@@ -13,10 +14,12 @@ constexpr int RIGHT_MARGIN = 3;
 constexpr int MIN_WIDTH = 30;
 constexpr std::string_view OK_BUTTON = "[ 确定 ]";
 
-constexpr std::string_view TITLE_COLOUR = "\x1b[0;1;97;44m";
-constexpr std::string_view BODY_COLOUR = "\x1b[0;30;47m";
-constexpr std::string_view MARK_COLOUR = "\x1b[0;1;97;41m";
-constexpr std::string_view BUTTON_COLOUR = "\x1b[0;97;44m";
+// Console attributes: bright white on blue, black on light grey, bright
+// white on red.
+constexpr int TITLE_COLOUR = 0x1F;
+constexpr int BODY_COLOUR = 0x70;
+constexpr int MARK_COLOUR = 0x4F;
+constexpr int BUTTON_COLOUR = 0x1F;
 
 // Splits a line into pieces of at most `columns`, never inside a glyph.
 void wrap(std::string_view line, int columns, std::vector<std::string>& out) {
@@ -35,10 +38,6 @@ void wrap(std::string_view line, int columns, std::vector<std::string>& out) {
         i += n;
     }
     out.push_back(piece);
-}
-
-std::string move_to(int row, int column) {
-    return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
 }
 
 }  // namespace
@@ -61,28 +60,18 @@ BoxLayout layout_message_box(std::string_view caption, std::string_view text, Sc
     return box;
 }
 
-// Every piece is placed by cursor position, so a glyph the terminal shows
-// narrower or wider than counted cannot push the frame out of line.
-std::string draw_message_box(std::string_view caption, const BoxLayout& box, const TerminalEncoding& encoding) {
-    std::string out = "\x1b[?25l";
+void draw_message_box(Grid& screen, std::string_view caption, const BoxLayout& box, const GlyphColumns& columns) {
+    const int top = box.top - 1;
+    const int left = box.left - 1;
+    const int bottom = top + box.height() - 1;
     const std::string blank(box.width, ' ');
-    const int bottom = box.top + box.height() - 1;
-    for (int row = box.top; row <= bottom; ++row) {
-        out += move_to(row, box.left);
-        out += row == box.top ? TITLE_COLOUR : BODY_COLOUR;
-        out += blank;
-    }
-    out += move_to(box.top, box.left + 2) + std::string(TITLE_COLOUR) + encoding.convert(caption);
-    out += move_to(box.top + 2, box.left + 2) + std::string(MARK_COLOUR) + " X ";
-    for (std::size_t i = 0; i < box.lines.size(); ++i) {
-        out += move_to(box.top + 2 + static_cast<int>(i), box.left + TEXT_OFFSET);
-        out += BODY_COLOUR;
-        out += encoding.convert(box.lines[i]);
-    }
-    int button_left = box.left + (box.width - gbk_columns(OK_BUTTON)) / 2;
-    out += move_to(bottom - 1, button_left) + std::string(BUTTON_COLOUR) + encoding.convert(OK_BUTTON);
-    out += "\x1b[0m";
-    return out;
+    for (int row = top; row <= bottom; ++row)
+        put_text(screen, row, left, blank, row == top ? TITLE_COLOUR : BODY_COLOUR, columns);
+    put_text(screen, top, left + 2, caption, TITLE_COLOUR, columns);
+    put_text(screen, top + 2, left + 2, " X ", MARK_COLOUR, columns);
+    for (std::size_t i = 0; i < box.lines.size(); ++i)
+        put_text(screen, top + 2 + static_cast<int>(i), left + TEXT_OFFSET, box.lines[i], BODY_COLOUR, columns);
+    put_text(screen, bottom - 1, left + (box.width - gbk_columns(OK_BUTTON)) / 2, OK_BUTTON, BUTTON_COLOUR, columns);
 }
 
 }  // namespace qbx::platform

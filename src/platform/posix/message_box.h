@@ -6,14 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/posix/encoding.h"
+#include "platform/screen_model.h"
 
 namespace qbx::platform {
-
-struct ScreenSize {
-    int rows = 24;
-    int columns = 80;
-};
 
 // Where the box goes; rows and columns count from 1.
 struct BoxLayout {
@@ -26,7 +21,7 @@ struct BoxLayout {
 
 BoxLayout layout_message_box(std::string_view caption, std::string_view text, ScreenSize screen);
 
-// The terminal bytes that draw the box (it hides the cursor).
-std::string draw_message_box(std::string_view caption, const BoxLayout& box, const TerminalEncoding& encoding);
+// Draws the box over the cells of a screen.
+void draw_message_box(Grid& screen, std::string_view caption, const BoxLayout& box, const GlyphColumns& columns);
 
 }  // namespace qbx::platform

@@ -1,53 +1,77 @@
-// What the game writes, held back until it blocks and then sent as one
-// synchronized frame; plus a copy of the screen since the last clear, so a
-// box drawn over it can be taken away again.
+// What the game writes goes into the screen model; when the game blocks,
+// the terminal is brought up to date from it in one write. A message box
+// is drawn over the model's screen while it is open.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/posix/encoding.h"
+#include "platform/posix/screen_painter.h"
+#include "platform/screen_model.h"
 
 namespace qbx::platform {
 
-// The SGR sequence for a console attribute (Windows layout: bits 0-3 the
-// foreground blue, green, red, intensity; bits 4-7 the background).
-std::string sgr_for_attribute(int attribute);
-
 class ScreenOutput {
 public:
-    explicit ScreenOutput(TerminalEncoding& encoding);
+    ScreenOutput(const TerminalEncoding& encoding, ScreenSize window);
 
-    void write(std::string_view gbk);
-    void set_attribute(int attribute);
-    void clear_screen();
-    void set_cursor_visible(bool visible);
+    void write(std::string_view gbk) {
+        model_.write(gbk);
+        changed_ = true;
+    }
+    void set_attribute(int attribute) { model_.set_attribute(attribute); }
+    void clear_screen() {
+        model_.clear();
+        changed_ = true;
+    }
+    void set_cursor_visible(bool visible) {
+        model_.set_cursor_visible(visible);
+        changed_ = true;
+    }
 
-    // Terminal bytes drawn over the screen, not part of it.
-    void overlay(std::string_view terminal_bytes);
-    // A line the terminal echoed itself while the player typed it.
-    void echoed(std::string_view terminal_text);
-    // Paints the screen again as the game wrote it since the last clear.
-    void repaint();
+    // The window has this size now: everything is painted again.
+    void resize(ScreenSize window);
+    // The terminal's screen was someone else's meanwhile: paint it all again.
+    void repaint() {
+        painter_.forget();
+        changed_ = true;
+    }
 
-    // Everything queued since the last call, in synchronized-output
-    // brackets; empty when nothing is queued.
-    std::string take_frame();
+    void show_box(std::string_view caption, std::string_view text);
+    void close_box() {
+        box_.reset();
+        changed_ = true;
+    }
+
+    // The terminal echoed a typed line (here in GBK) and its line end at
+    // the cursor: the model takes it in as text.
+    void echoed(std::string_view typed_gbk, std::size_t typed_bytes);
+    // The terminal showed typing that is not kept (a line ended by end of
+    // input): the rows it may have reached are painted again.
+    void typed_over(std::size_t typed_bytes) {
+        painter_.echoed(typed_bytes);
+        changed_ = true;
+    }
+
+    // The bytes that bring the terminal up to date; empty when it is. For
+    // a line read, the cursor and colour are made ready for the echo.
+    std::string take_frame(bool for_line = false);
+
+    const ScreenModel& model() const { return model_; }
+    View view() const;
 
 private:
-    void emit_attribute();
-    void emit(std::string_view bytes);
+    struct Box {
+        std::string caption;
+        std::string text;
+    };
 
-    TerminalEncoding& encoding_;
-    std::string queued_;
-    std::string screen_;    // the bytes that drew the screen since the last clear
-    int attribute_ = 7;     // as the game set it
-    int shown_attribute_ = 7;  // as the terminal has it at the end of queued_
-    bool cursor_visible_ = true;
+    ScreenModel model_;
+    ScreenPainter painter_;
+    std::optional<Box> box_;
+    bool changed_ = true;  // since the last frame
 };
-
-// Writes all of bytes; one write call unless the fd takes less at a time.
-// False when the terminal is gone.
-bool write_fully(int fd, std::string_view bytes);
 
 }  // namespace qbx::platform

@@ -1,6 +1,5 @@
 #include "platform/posix/terminal.h"
 
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,7 +9,6 @@
 #include <ctime>
 
 #include "platform/posix/key_probe.h"
-#include "platform/posix/message_box.h"
 #include "platform/posix/process.h"
 
 namespace qbx::platform {
@@ -21,12 +19,6 @@ constexpr std::int64_t FOREVER = INT64_MAX;
 
 // Ctrl+C ends the game as closing the console would.
 constexpr int INTERRUPTED_STATUS = 130;
-
-ScreenSize screen_size(int fd) {
-    winsize ws{};
-    if (ioctl(fd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) return {ws.ws_row, ws.ws_col};
-    return {};
-}
 
 bool closes_message_box(const KeyEvent& e) {
     return is_keystroke(e) && (e.vk == VK_RETURN || e.vk == VK_SPACE || e.vk == VK_ESCAPE);
@@ -42,30 +34,39 @@ PosixTerminal::PosixTerminal(int in_fd, int out_fd)
       modes_(in_fd, out_fd),
       input_(in_fd, KeyMode::fallback),
       mode_(probe_keyboard(out_fd, input_)),
-      output_(encoding_) {
+      output_(encoding_, window_size(out_fd)) {
     input_.set_mode(mode_);
     modes_.start_screen(mode_ == KeyMode::exact);
 }
 
 PosixTerminal::~PosixTerminal() { flush(); }
 
-void PosixTerminal::flush() {
-    std::string frame = output_.take_frame();
+void PosixTerminal::flush(bool for_line) {
+    take_signals();
+    std::string frame = output_.take_frame(for_line);
     if (!frame.empty()) write_fully(out_fd_, frame);
 }
 
 std::vector<KeyEvent> PosixTerminal::take_input(std::int64_t deadline_ns) {
     std::vector<KeyEvent> events = input_.wait(deadline_ns);
-    if (modes_.take_resumed()) resume();
+    take_signals();
     if (input_.keys().interrupted()) throw GameExit{INTERRUPTED_STATUS, ""};
     return events;
 }
 
-// Back from a stop: the terminal was someone else's meanwhile.
+bool PosixTerminal::take_signals() {
+    bool resumed = modes_.take_resumed();
+    if (resumed) resume();
+    bool resized = resize_.take();
+    if (resized) output_.resize(window_size(out_fd_));
+    return resumed || resized;
+}
+
+// Back from a stop: the terminal was someone else's meanwhile, and its
+// window may have changed size. Painted at the next block.
 void PosixTerminal::resume() {
     input_.release_all_keys();
-    output_.repaint();
-    flush();
+    output_.resize(window_size(out_fd_));
 }
 
 void PosixTerminal::write(std::string_view gbk) { output_.write(gbk); }
@@ -82,29 +83,31 @@ void PosixTerminal::wait_key() {
     take_input(0);  // keys pressed before the screen is shown do not end the wait
     flush();
     pace_.break_off();
-    for (;;)
+    for (;;) {
         for (const KeyEvent& e : take_input(FOREVER))
             if (is_keystroke(e)) return;
+        flush();
+    }
 }
 
 void PosixTerminal::sleep_ms(int ms) {
     flush();
     std::int64_t now = monotonic_ns();
     std::int64_t deadline = pace_.deadline(now, ms);
-    do
+    do {
         take_input(deadline);
-    while (monotonic_ns() < deadline);
+        flush();
+    } while (monotonic_ns() < deadline);
 }
 
 void PosixTerminal::message_box(std::string_view caption, std::string_view text) {
     take_input(0);
-    BoxLayout box = layout_message_box(caption, text, screen_size(out_fd_));
-    output_.overlay(draw_message_box(caption, box, encoding_));
+    output_.show_box(caption, text);
     flush();
     pace_.break_off();
-    for (bool closed = false; !closed;)
+    for (bool closed = false; !closed; flush())
         for (const KeyEvent& e : take_input(FOREVER)) closed = closed || closes_message_box(e);
-    output_.repaint();
+    output_.close_box();
     flush();
 }
 
@@ -115,7 +118,7 @@ void PosixTerminal::message_box(std::string_view caption, std::string_view text)
 // comes late, a focus report) never ends up in it.
 bool PosixTerminal::read_line(std::string& line) {
     take_input(0);
-    flush();
+    flush(true);
     pace_.break_off();
     modes_.begin_line_input();
     LineEditor editor(encoding_.typed_utf8(),
@@ -130,9 +133,12 @@ bool PosixTerminal::read_line(std::string& line) {
     input_.give_back(editor.rest());
     input_.release_all_keys();
     if (editor.status() == LineEditor::Status::interrupted) throw GameExit{INTERRUPTED_STATUS, ""};
-    if (editor.status() == LineEditor::Status::end_of_input) return false;
-    output_.echoed(editor.line());
+    if (editor.status() == LineEditor::Status::end_of_input) {
+        output_.typed_over(editor.line().size());
+        return false;
+    }
     line = encoding_.to_gbk(editor.line());
+    output_.echoed(line, editor.line().size());
     return true;
 }
 
@@ -140,8 +146,8 @@ void PosixTerminal::read_typed_line(LineEditor& editor) {
     while (editor.status() == LineEditor::Status::typing) {
         std::int64_t deadline = editor.waiting() ? input_.last_byte_ns() + ESCAPE_WAIT_MS * NS_PER_MS : FOREVER;
         std::string bytes = input_.take_bytes(deadline);
-        if (modes_.take_resumed()) {  // the screen is painted again, and the typing so far with it
-            resume();
+        if (take_signals()) {  // the screen is painted again, and the typing so far with it
+            flush(true);
             write_fully(out_fd_, editor.line());
         }
         int quiet_ms = static_cast<int>(std::min<std::int64_t>((monotonic_ns() - input_.last_byte_ns()) / NS_PER_MS, 1 << 20));

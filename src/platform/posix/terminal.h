@@ -15,6 +15,7 @@
 #include "platform/posix/line_editor.h"
 #include "platform/posix/screen_output.h"
 #include "platform/posix/tty_modes.h"
+#include "platform/posix/window_size.h"
 #include "platform/sleep_pace.h"
 #include "platform/terminal.h"
 
@@ -46,10 +47,15 @@ public:
     long long clock_seconds() override;
 
 private:
-    void flush();
+    // Brings the terminal up to date with the screen; for a line read, with
+    // the cursor and colour ready for the terminal's echo.
+    void flush(bool for_line = false);
     // Waits for input until the deadline and returns what came; handles
-    // Ctrl+C and a continue after a stop on the way.
+    // Ctrl+C, a continue after a stop and a resize on the way.
     std::vector<KeyEvent> take_input(std::int64_t deadline_ns);
+    // A continue after a stop and a resize, which the signal handlers only
+    // note; true when the screen is to be painted again.
+    bool take_signals();
     void resume();
     void read_typed_line(LineEditor& editor);
 
@@ -58,6 +64,7 @@ private:
     TtyModes modes_;
     InputReader input_;
     KeyMode mode_;
+    ResizeWatch resize_;
     ScreenOutput output_;
     SleepPace pace_;
 };

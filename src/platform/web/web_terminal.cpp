@@ -7,7 +7,6 @@
 #include <ctime>
 #include <fstream>
 
-#include "platform/posix/message_box.h"
 #include "platform/web/page_bridge.h"
 
 namespace qbx::platform {
@@ -26,14 +25,19 @@ std::string file_name_of(const std::string& url) {
     return path.substr(path.find_last_of('/') + 1);
 }
 
+ScreenSize widget_size() { return {qbx_page_rows(), qbx_page_columns()}; }
+
 }  // namespace
 
-WebTerminal::WebTerminal() : encoding_("UTF-8"), output_(encoding_), save_(SAVE_FILE) {}
+WebTerminal::WebTerminal() : encoding_("UTF-8"), output_(encoding_, widget_size()), save_(SAVE_FILE) {}
 
 WebTerminal::~WebTerminal() { settle(); }
 
-void WebTerminal::settle() {
-    std::string frame = output_.take_frame();
+// A widget that changed size since the last frame is painted anew.
+void WebTerminal::settle(bool for_line) {
+    ScreenSize size = widget_size();
+    if (size != output_.model().window()) output_.resize(size);
+    std::string frame = output_.take_frame(for_line);
     if (!frame.empty()) qbx_page_write(frame.data(), static_cast<int>(frame.size()));
     save_.sync();
 }
@@ -61,24 +65,23 @@ void WebTerminal::sleep_ms(int ms) {
 }
 
 void WebTerminal::message_box(std::string_view caption, std::string_view text) {
-    BoxLayout box = layout_message_box(caption, text, {qbx_page_rows(), qbx_page_columns()});
-    output_.overlay(draw_message_box(caption, box, encoding_));
+    output_.show_box(caption, text);
     settle();
     pace_.break_off();
     qbx_page_wait_press(1);
-    output_.repaint();
+    output_.close_box();
     settle();
 }
 
 // The widget edits the line as a cooked terminal would and echoes it.
 bool WebTerminal::read_line(std::string& line) {
-    settle();
+    settle(true);
     pace_.break_off();
     std::string typed(LINE_CAPACITY, '\0');
     typed.resize(static_cast<std::size_t>(qbx_page_read_line(typed.data(), LINE_CAPACITY)));
     qbx_page_release_keys();
-    output_.echoed(typed);
     line = encoding_.to_gbk(typed);
+    output_.echoed(line, typed.size());
     return true;
 }
 

@@ -35,8 +35,9 @@ public:
     long long clock_seconds() override;
 
 private:
-    // Before the game waits: the widget shows the screen, storage the save.
-    void settle();
+    // Before the game waits: the widget shows the screen, storage the save;
+    // for a line read, with the cursor and colour ready for the echo.
+    void settle(bool for_line = false);
 
     TerminalEncoding encoding_;
     ScreenOutput output_;

@@ -2,51 +2,45 @@
 
 #include <windows.h>
 
-#include <algorithm>
+#include <vector>
 
 #include "platform/windows/wide.h"
 
 namespace qbx::platform {
 namespace {
 
-// What "cls" does: every cell of the buffer blank in the given attribute,
-// the cursor in the top left corner.
-void clear(HANDLE output, int attribute) {
-    CONSOLE_SCREEN_BUFFER_INFO info;
-    if (!GetConsoleScreenBufferInfo(output, &info)) return;
-    DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
-    DWORD done = 0;
-    COORD origin{0, 0};
-    FillConsoleOutputCharacterW(output, L' ', cells, origin, &done);
-    FillConsoleOutputAttribute(output, static_cast<WORD>(attribute), cells, origin, &done);
-    SetConsoleCursorPosition(output, origin);
-}
-
-// Older consoles take at most about 64 KB per call. GBK has no characters
-// outside the BMP, so a cut never splits a surrogate pair.
-constexpr std::size_t MAX_WRITE = 16 * 1024;
-
-void write_text(HANDLE output, const std::wstring& text) {
-    for (std::size_t at = 0; at < text.size(); at += MAX_WRITE) {
-        DWORD written = 0;
-        DWORD count = static_cast<DWORD>(std::min(MAX_WRITE, text.size() - at));
-        WriteConsoleW(output, text.data() + at, count, &written, nullptr);
+// A GBK glyph as one UTF-16 unit: GBK has no characters outside the BMP.
+wchar_t utf16(std::uint16_t glyph) {
+    static std::vector<wchar_t> known(0x10000, 0);
+    wchar_t& unit = known[glyph];
+    if (unit == 0) {
+        char gbk[2] = {static_cast<char>(glyph >> 8), static_cast<char>(glyph & 0xFF)};
+        std::wstring wide = glyph > 0xFF ? widen(std::string_view(gbk, 2)) : widen(std::string_view(gbk + 1, 1));
+        unit = wide.size() == 1 ? wide[0] : L'?';
     }
+    return unit;
 }
 
 }  // namespace
 
-void draw_frame(void* output, const ConsoleFrame& frame) {
-    if (frame.clear_with) clear(output, *frame.clear_with);
-    for (const ConsoleRun& run : frame.runs) {
-        SetConsoleTextAttribute(output, static_cast<WORD>(run.attribute));
-        write_text(output, widen(run.gbk));
+void draw_frame(void* output, const ConsoleFrame& frame, WindowOrigin origin) {
+    if (frame.has_cells()) {
+        std::vector<CHAR_INFO> cells(frame.cells.size());
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            cells[i].Char.UnicodeChar = utf16(frame.cells[i].glyph);
+            cells[i].Attributes = frame.cells[i].attributes;
+        }
+        COORD size{static_cast<SHORT>(frame.right - frame.left + 1), static_cast<SHORT>(frame.bottom - frame.top + 1)};
+        SMALL_RECT region{static_cast<SHORT>(origin.column + frame.left), static_cast<SHORT>(origin.row + frame.top),
+                          static_cast<SHORT>(origin.column + frame.right),
+                          static_cast<SHORT>(origin.row + frame.bottom)};
+        WriteConsoleOutputW(output, cells.data(), size, COORD{0, 0}, &region);
     }
+    CONSOLE_CURSOR_INFO cursor{1, frame.cursor_visible};
+    SetConsoleCursorInfo(output, &cursor);
+    SetConsoleCursorPosition(output, COORD{static_cast<SHORT>(origin.column + frame.cursor_column),
+                                           static_cast<SHORT>(origin.row + frame.cursor_row)});
     SetConsoleTextAttribute(output, static_cast<WORD>(frame.attribute));
-    if (frame.cursor_visible) {
-        CONSOLE_CURSOR_INFO cursor{1, *frame.cursor_visible};
-        SetConsoleCursorInfo(output, &cursor);
-    }
 }
 
 }  // namespace qbx::platform

@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+#include "platform/windows/wide.h"
+
 namespace qbx::platform {
 namespace {
 
@@ -11,9 +13,12 @@ namespace {
 // on a thread of its own).
 std::atomic<ConsoleState*> active{nullptr};
 
-// Kept from the player's mode whatever the game does: text selection with
-// the mouse and the insert/overwrite choice of line editing.
-constexpr DWORD KEPT_INPUT_FLAGS = ENABLE_QUICK_EDIT_MODE | ENABLE_INSERT_MODE;
+// Kept from the player's mode whatever the game does: the insert/overwrite
+// choice of line editing. QuickEdit stays off while the game runs: a click
+// in the window would start a selection and freeze the game until Enter.
+constexpr DWORD KEPT_INPUT_FLAGS = ENABLE_INSERT_MODE;
+
+constexpr const char* TITLE = "新·奇葩闯关记";
 
 BOOL WINAPI on_control(DWORD event) {
     ConsoleState* state = active.load();
@@ -43,6 +48,10 @@ ConsoleState::ConsoleState(void* input, void* output) : input_(input), output_(o
     original_mode_ = mode;
     original_cursor_size_ = cursor.dwSize;
     original_cursor_visible_ = cursor.bVisible;
+    wchar_t title[1024] = L"";
+    GetConsoleTitleW(title, 1024);
+    original_title_ = title;
+    SetConsoleTitleW(widen(TITLE).c_str());
     interrupt_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     if (!interrupt_) throw std::runtime_error("cannot create an event");
     active = this;
@@ -57,8 +66,9 @@ ConsoleState::~ConsoleState() {
     CloseHandle(interrupt_);
 }
 
+// Window input: a change of the window's size wakes a wait for keys.
 void ConsoleState::use_key_input() {
-    SetConsoleMode(input_, (original_mode_ & KEPT_INPUT_FLAGS) | ENABLE_EXTENDED_FLAGS);
+    SetConsoleMode(input_, (original_mode_ & KEPT_INPUT_FLAGS) | ENABLE_EXTENDED_FLAGS | ENABLE_WINDOW_INPUT);
 }
 
 void ConsoleState::use_line_input() {
@@ -72,10 +82,12 @@ bool ConsoleState::interrupted(unsigned long timeout_ms) const {
 
 void ConsoleState::restore() {
     if (restored_.exchange(true)) return;
-    SetConsoleMode(input_, original_mode_);
+    // With the extended flags, so that QuickEdit is put back too.
+    SetConsoleMode(input_, original_mode_ | ENABLE_EXTENDED_FLAGS);
     CONSOLE_CURSOR_INFO cursor{original_cursor_size_, original_cursor_visible_};
     SetConsoleCursorInfo(output_, &cursor);
     SetConsoleTextAttribute(output_, 7);
+    SetConsoleTitleW(original_title_.c_str());
 }
 
 }  // namespace qbx::platform

@@ -1,9 +1,10 @@
-// The console's input mode, cursor and colour as the player had them, the
-// game's input mode while it runs, and Ctrl+C / Ctrl+Break / closing the
+// The console's input mode, cursor, colour and title as the player had
+// them, the game's input mode and title while it runs, and Ctrl+C / Ctrl+Break / closing the
 // window caught so that the console is put back on every way out.
 #pragma once
 
 #include <atomic>
+#include <string>
 
 namespace qbx::platform {
 
@@ -27,7 +28,7 @@ public:
     // Whether the interrupt came within timeout_ms.
     bool interrupted(unsigned long timeout_ms = 0) const;
 
-    // Puts back the player's input mode and cursor, and attribute 7.
+    // Puts back the player's input mode, cursor and title, and attribute 7.
     // Safe to call more than once and from the control handler's thread.
     void restore();
 
@@ -38,6 +39,7 @@ private:
     unsigned long original_mode_ = 0;
     unsigned long original_cursor_size_ = 25;
     bool original_cursor_visible_ = true;
+    std::wstring original_title_;
     std::atomic<bool> restored_{false};
 };
 

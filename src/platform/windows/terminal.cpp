@@ -37,6 +37,27 @@ std::int64_t monotonic_ns() {
     return ticks / frequency * 1'000'000'000 + ticks % frequency * 1'000'000'000 / frequency;
 }
 
+// The console window: where it is in the screen buffer and its size.
+struct ConsoleWindow {
+    WindowOrigin origin;
+    ScreenSize size;
+};
+
+ConsoleWindow console_window(HANDLE output) {
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (!GetConsoleScreenBufferInfo(output, &info)) return {};
+    const SMALL_RECT& w = info.srWindow;
+    return {{w.Top, w.Left}, {w.Bottom - w.Top + 1, w.Right - w.Left + 1}};
+}
+
+// Wine's console keeps one character per cell, whatever its width; a
+// Windows console gives a glyph of code page 936 two.
+GlyphColumns console_glyph_columns() {
+    bool wine = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+    if (wine) return [](std::uint16_t) { return 1; };
+    return double_width;
+}
+
 ConsoleKey classify(const KEY_EVENT_RECORD& key) {
     return classify_key_event({key.bKeyDown != FALSE, key.wVirtualKeyCode,
                                static_cast<char16_t>(key.uChar.UnicodeChar), key.dwControlKeyState});
@@ -47,7 +68,9 @@ ConsoleKey classify(const KEY_EVENT_RECORD& key) {
 WindowsTerminal::WindowsTerminal()
     : input_(GetStdHandle(STD_INPUT_HANDLE)),
       output_(GetStdHandle(STD_OUTPUT_HANDLE)),
-      console_(input_, output_) {
+      console_(input_, output_),
+      screen_(console_window(output_).size, console_glyph_columns()),
+      origin_(console_window(output_).origin) {
     // Sleeps and waits to the millisecond instead of the default 15.6 ms tick.
     timeBeginPeriod(1);
 }
@@ -57,7 +80,13 @@ WindowsTerminal::~WindowsTerminal() {
     timeEndPeriod(1);
 }
 
-void WindowsTerminal::flush() { draw_frame(output_, frame_.take()); }
+void WindowsTerminal::flush() {
+    ConsoleWindow window = console_window(output_);
+    if (window.size != screen_.window()) screen_.resize(window.size);
+    if (window.origin != origin_) screen_.repaint();
+    origin_ = window.origin;
+    if (screen_.changed()) draw_frame(output_, screen_.take(), origin_);
+}
 
 bool WindowsTerminal::take_input(unsigned long timeout_ms) {
     HANDLE waits[] = {console_.interrupt_event(), input_};
@@ -82,10 +111,10 @@ bool WindowsTerminal::take_input(unsigned long timeout_ms) {
     return pressed;
 }
 
-void WindowsTerminal::write(std::string_view gbk) { frame_.write(gbk); }
-void WindowsTerminal::set_attribute(int attribute) { frame_.set_attribute(attribute); }
-void WindowsTerminal::clear_screen() { frame_.clear_screen(); }
-void WindowsTerminal::set_cursor_visible(bool visible) { frame_.set_cursor_visible(visible); }
+void WindowsTerminal::write(std::string_view gbk) { screen_.write(gbk); }
+void WindowsTerminal::set_attribute(int attribute) { screen_.set_attribute(attribute); }
+void WindowsTerminal::clear_screen() { screen_.clear_screen(); }
+void WindowsTerminal::set_cursor_visible(bool visible) { screen_.set_cursor_visible(visible); }
 
 bool WindowsTerminal::key_held(int virtual_key) { return GetAsyncKeyState(virtual_key) & 0x8000; }
 
@@ -95,8 +124,8 @@ void WindowsTerminal::wait_key() {
     take_input(0);  // keys pressed before the wait began do not end it
     flush();
     pace_.break_off();
-    while (!take_input(INFINITE)) {
-    }
+    // A resize wakes the wait too: the screen is drawn for the new window.
+    while (!take_input(INFINITE)) flush();
 }
 
 void WindowsTerminal::sleep_ms(int ms) {
@@ -104,8 +133,10 @@ void WindowsTerminal::sleep_ms(int ms) {
     std::int64_t now = monotonic_ns();
     std::int64_t deadline = pace_.deadline(now, ms);
     // Input that comes meanwhile is taken in, so that Ctrl+C ends the game.
-    for (; now < deadline; now = monotonic_ns())
+    for (; now < deadline; now = monotonic_ns()) {
         take_input(static_cast<DWORD>((deadline - now + SleepPace::NS_PER_MS - 1) / SleepPace::NS_PER_MS));
+        flush();
+    }
 }
 
 void WindowsTerminal::message_box(std::string_view caption, std::string_view text) {
@@ -130,8 +161,10 @@ bool WindowsTerminal::read_line(std::string& line) {
         throw;
     }
     console_.use_key_input();
-    if (got) line = narrow(typed);
-    return got;
+    if (!got) return false;
+    line = narrow(typed);
+    screen_.echoed(line);
+    return true;
 }
 
 // Reads up to the line end, which is not kept. Ctrl+Z ends the input as the

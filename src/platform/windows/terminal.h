@@ -11,6 +11,7 @@
 #include "platform/sleep_pace.h"
 #include "platform/terminal.h"
 #include "platform/windows/console_frame.h"
+#include "platform/windows/console_output.h"
 #include "platform/windows/console_state.h"
 
 namespace qbx::platform {
@@ -39,7 +40,8 @@ public:
     long long clock_seconds() override;
 
 private:
-    // Everything written since the last block goes out now.
+    // The screen goes out now: what changed since the last block, or all
+    // of it when the window moved or changed size.
     void flush();
     // Waits up to timeout_ms for console input and reads all that has come;
     // true when it held a key press. Ends the game on Ctrl+C or Ctrl+Break.
@@ -49,7 +51,8 @@ private:
     void* input_;
     void* output_;
     ConsoleState console_;
-    ConsoleFrameBuilder frame_;
+    ConsoleScreen screen_;
+    WindowOrigin origin_;
     SleepPace pace_;
 };
 

@@ -13,46 +13,36 @@ std::string utf8(const char8_t* text) { return reinterpret_cast<const char*>(tex
 
 const std::string WO = "我";  // GBK 0xCE 0xD2
 const std::string LEAD = WO.substr(0, 1);
-const std::string TRAIL = WO.substr(1);
 
-TEST(TerminalEncoding, GlyphsCutBetweenWritesWaitOrAreDropped) {
+// A cell's glyph as the terminal gets it, and the columns it takes there.
+TEST(TerminalEncoding, GlyphsInTheTerminalsEncodingAndWidth) {
     struct Case {
-        const char* what;
-        std::vector<std::string> pieces;  // "" stands for a cut (colour change, clear)
-        std::string utf8;
+        const char* codeset;
+        std::uint16_t glyph;
+        std::string bytes;
+        int columns;
     } cases[] = {
-        {"whole text", {"A" + WO + "\n"}, utf8(u8"A我\n")},
-        {"narrated byte by byte", {LEAD, TRAIL, "B"}, utf8(u8"我B")},
-        {"lead then a line break: the half glyph goes", {"A" + LEAD, "\n", "B"}, "A\nB"},
-        {"lead then a cut", {LEAD, "", "x"}, "x"},
-        {"a byte GBK does not have", {"\xFF" "A"}, "?A"},
+        {"UTF-8", 0xCED2, utf8(u8"我"), 2},
+        {"UTF-8", 0xA3A8, utf8(u8"（"), 2},  // full-width forms are wide
+        {"UTF-8", 0xA1A4, utf8(u8"·"), 1},  // the middle dot of the title is not
+        {"UTF-8", 0xA1C1, utf8(u8"×"), 1},
+        {"GB18030", 0xA1A4, "\xA1\xA4", 2},  // a GBK terminal gives every glyph two
+        {"ISO-8859-1", 0xCED2, "?", 1},      // what the terminal cannot show
+        {"ISO-8859-1", 0xA1A4, "\xB7", 1},
+        {"UTF-8", 0x8020, "?", 1},           // no GBK glyph
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        TerminalEncoding enc("UTF-8");
-        std::string out;
-        for (const std::string& piece : c.pieces) {
-            if (piece.empty())
-                enc.cut();
-            else
-                out += enc.stream(piece);
-        }
-        EXPECT_EQ(out, c.utf8);
+        SCOPED_TRACE(std::string(c.codeset) + " " + std::to_string(c.glyph));
+        TerminalEncoding enc(c.codeset);
+        EXPECT_EQ(enc.glyph(c.glyph), c.bytes);
+        EXPECT_EQ(enc.columns(c.glyph), c.columns);
     }
 }
 
-TEST(TerminalEncoding, GbkTerminalGetsTheBytesAsTheyAre) {
-    TerminalEncoding enc("GB18030");
-    EXPECT_EQ(enc.stream("A" + LEAD), "A");
-    EXPECT_EQ(enc.stream(TRAIL), WO);
-    EXPECT_EQ(enc.to_gbk(WO), WO);
-}
-
-TEST(TerminalEncoding, ConvertLeavesTheStreamAlone) {
+TEST(TerminalEncoding, ConvertsWholeTexts) {
     TerminalEncoding enc("UTF-8");
-    EXPECT_EQ(enc.stream(LEAD), "");
-    EXPECT_EQ(enc.convert("[ 确定 ]"), utf8(u8"[ 确定 ]"));
-    EXPECT_EQ(enc.stream(TRAIL), utf8(u8"我"));
+    EXPECT_EQ(enc.convert("A" + WO + "\n"), utf8(u8"A我\n"));
+    EXPECT_EQ(enc.convert("\xFF" "A" + LEAD), "?A");  // a byte GBK does not have; half a glyph at the end
 }
 
 TEST(TerminalEncoding, TypedTextBecomesGbk) {

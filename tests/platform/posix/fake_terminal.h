@@ -49,6 +49,12 @@ public:
 
     int fd() const { return slave_; }
 
+    // The window changes size (the game hears of it by SIGWINCH).
+    void resize(int rows, int columns) {
+        winsize size{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns), 0, 0};
+        ioctl(master_, TIOCSWINSZ, &size);
+    }
+
     // Waits until the output after `from` holds `text`; returns the
     // position just after it. When it does not come within seconds, returns
     // npos and hangs up, so that the game's side fails instead of waiting

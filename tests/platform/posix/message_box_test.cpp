@@ -4,10 +4,10 @@
 
 #include <string>
 
+#include "platform/posix/encoding.h"
+
 namespace qbx::platform {
 namespace {
-
-std::string utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
 
 const std::string CAPTION = "敬请期待";
 const std::string TEXT = "该功能暂未实现,敬请期待!";  // 24 columns
@@ -32,20 +32,34 @@ TEST(MessageBox, LongTextWrapsBetweenGlyphsToFitANarrowScreen) {
     EXPECT_EQ(joined, "该功能暂未实现,|敬请期待!|OK|");
 }
 
-TEST(MessageBox, DrawsCaptionTextAndButtonInTheTerminalsEncoding) {
-    TerminalEncoding encoding("UTF-8");
+TEST(MessageBox, DrawsCaptionTextAndButtonOverTheScreen) {
     BoxLayout box = layout_message_box(CAPTION, TEXT, {24, 80});
-    std::string drawn = draw_message_box(CAPTION, box, encoding);
-    auto at = [&](int row, int column) {
-        return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
-    };
-    const int bottom = box.top + box.height() - 1;
-    EXPECT_NE(drawn.find(at(box.top, box.left + 2) + "\x1b[0;1;97;44m" + utf8(u8"敬请期待")), std::string::npos);
-    EXPECT_NE(drawn.find(utf8(u8"该功能暂未实现,敬请期待!")), std::string::npos);
-    EXPECT_NE(drawn.find(at(bottom - 1, box.left + (box.width - 8) / 2)), std::string::npos);
-    EXPECT_NE(drawn.find(utf8(u8"[ 确定 ]")), std::string::npos);
-    // Every row of the box is painted over, the bottom one included.
-    EXPECT_NE(drawn.find(at(bottom, box.left) + "\x1b[0;30;47m" + std::string(box.width, ' ')), std::string::npos);
+    Grid screen({24, 80});
+    draw_message_box(screen, CAPTION, box, double_width);
+    const int top = box.top - 1;
+    const int left = box.left - 1;
+    const int bottom = top + box.height() - 1;
+    auto glyph_at = [&](int row, int column) { return screen.at(row, column).glyph; };
+    EXPECT_EQ(glyph_at(top, left + 2), 0xBEB4);  // 敬
+    EXPECT_EQ(screen.at(top, left + 2).attribute, 0x1F);
+    EXPECT_EQ(glyph_at(top + 2, left + 7), 0xB8C3);  // 该
+    EXPECT_EQ(screen.at(top + 2, left + 7).attribute, 0x70);
+    EXPECT_EQ(glyph_at(bottom - 1, left + (box.width - 8) / 2), '[');
+    // Every cell of the box is painted over, the bottom row included, and
+    // nothing beside it.
+    for (int column = left; column < left + box.width; ++column)
+        EXPECT_EQ(screen.at(bottom, column).attribute, 0x70) << column;
+    EXPECT_EQ(screen.at(bottom, left + box.width).attribute, 7);
+    EXPECT_EQ(screen.at(bottom + 1, left).attribute, 7);
+}
+
+TEST(MessageBox, IsCutToAWindowSmallerThanItself) {
+    for (ScreenSize size : {ScreenSize{1, 1}, ScreenSize{3, 8}, ScreenSize{6, 30}}) {
+        SCOPED_TRACE(std::to_string(size.rows) + "x" + std::to_string(size.columns));
+        Grid screen(size);
+        draw_message_box(screen, CAPTION, layout_message_box(CAPTION, TEXT, size), double_width);
+        EXPECT_EQ(screen.at(0, 0).attribute, 0x1F);
+    }
 }
 
 }  // namespace

@@ -11,8 +11,6 @@ std::string utf8(const char8_t* text) { return reinterpret_cast<const char*>(tex
 
 const std::string SYNC_BEGIN = "\x1b[?2026h";
 const std::string SYNC_END = "\x1b[?2026l";
-const std::string CLEAR = "\x1b[H\x1b[2J";
-std::string frame(const std::string& inside) { return SYNC_BEGIN + inside + SYNC_END; }
 
 TEST(SgrForAttribute, MapsWindowsColourBitsToAnsi) {
     struct Case {
@@ -31,6 +29,7 @@ TEST(SgrForAttribute, MapsWindowsColourBitsToAnsi) {
         {0x17, "\x1b[0;37;44m"},   // white on blue keeps its white
         {0x70, "\x1b[0;30;47m"},
         {0xCE, "\x1b[0;93;101m"},  // bright yellow on bright red
+        {7 | REVERSE_VIDEO, "\x1b[0;7m"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.attribute);
@@ -38,51 +37,82 @@ TEST(SgrForAttribute, MapsWindowsColourBitsToAnsi) {
     }
 }
 
+// The main menu's head, as the game draws it after a clear.
+void menu(ScreenOutput& out) {
+    out.clear_screen();
+    out.set_attribute(14);
+    out.write("新");
+    out.set_attribute(7);
+    out.write("·");
+    out.set_attribute(4);
+    out.write("奇葩\n");
+    out.set_attribute(8);
+    out.write("请选择想要游玩的章节:\n");
+    out.set_attribute(7);
+}
+
 class ScreenOutputTest : public ::testing::Test {
 protected:
     TerminalEncoding encoding_{"UTF-8"};
-    ScreenOutput out_{encoding_};
+    ScreenOutput out_{encoding_, {24, 80}};
 };
 
-TEST_F(ScreenOutputTest, HoldsEverythingBackForOneFrame) {
-    EXPECT_EQ(out_.take_frame(), "");
-    out_.set_attribute(12);
-    out_.write("红");
-    out_.set_attribute(7);
-    out_.write("\nA");
-    EXPECT_EQ(out_.take_frame(), frame("\x1b[0;91m" + utf8(u8"红") + "\x1b[0m\r\nA"));
+TEST_F(ScreenOutputTest, TheFirstFrameClearsAndPaintsWhatIsThereInOneSynchronizedWrite) {
+    menu(out_);
+    std::string frame = out_.take_frame();
+    EXPECT_EQ(frame.find(SYNC_BEGIN + "\x1b[0m\x1b[2J"), 0u);
+    EXPECT_NE(frame.find("\x1b[0;93m" + utf8(u8"新") + "\x1b[0m" + utf8(u8"·")), std::string::npos);
+    EXPECT_EQ(frame.rfind(SYNC_END), frame.size() - SYNC_END.size());
     EXPECT_EQ(out_.take_frame(), "");
 }
 
-TEST_F(ScreenOutputTest, ColourIsSentOnlyWhenTextUsesIt) {
-    out_.set_attribute(12);
-    out_.set_attribute(14);
-    out_.set_attribute(7);  // colorclear right after a colour: nothing to send
-    out_.write("x");
-    out_.set_attribute(14);
-    out_.clear_screen();  // a clear fills with the current background
-    EXPECT_EQ(out_.take_frame(), frame("x\x1b[0;93m" + CLEAR));
+// From the menu with an A after it, the cursor just after the A.
+TEST_F(ScreenOutputTest, SendsOnlyWhatChanged) {
+    struct Case {
+        const char* what;
+        bool cursor_visible;
+        void (*change)(ScreenOutput&);
+        std::string frame;
+    } cases[] = {
+        {"the same screen again", false, [](ScreenOutput& out) { menu(out), out.write("A"); }, ""},
+        {"the same screen again, cursor shown", true, [](ScreenOutput& out) { menu(out), out.write("A"); }, ""},
+        {"one narrated glyph: its bytes only", false, [](ScreenOutput& out) { out.write("好"); },
+         utf8(u8"好")},
+        {"half a glyph: nothing", false, [](ScreenOutput& out) { out.write("\xBA"); }, ""},
+        {"one place further down", false, [](ScreenOutput& out) { out.write("\n\nB"); }, "\x1b[5HB"},
+        {"typed escape sequences go out as text", false, [](ScreenOutput& out) { out.write("\x1b[?1049l"); },
+         "^[[?1049l"},
+        {"two places: synchronized", false,
+         [](ScreenOutput& out) {
+             menu(out);
+             out.write("A\n\nB");
+             out.set_attribute(12);
+             out.write("\n好");
+         },
+         SYNC_BEGIN + "\x1b[5HB\r\n\x1b[0;91m" + utf8(u8"好") + SYNC_END},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScreenOutput out(encoding_, {24, 80});
+        out.set_cursor_visible(c.cursor_visible);
+        menu(out);
+        out.write("A");
+        out.take_frame();
+        c.change(out);
+        EXPECT_EQ(out.take_frame(), c.frame);
+    }
 }
 
-TEST_F(ScreenOutputTest, RepaintRestoresTheScreenUnderABox) {
-    out_.write("old");
-    out_.set_attribute(0x1F);
-    out_.clear_screen();
-    out_.write("A");
-    out_.set_attribute(10);
-    out_.write("B");
-    out_.echoed("typed");
-    out_.set_cursor_visible(false);
-    out_.take_frame();
-
-    out_.overlay("BOX");
-    EXPECT_EQ(out_.take_frame(), frame("BOX"));
+// What the player typed is only ever text on the screen, also when the
+// screen is painted again after a stop.
+TEST_F(ScreenOutputTest, ATypedLineIsPaintedAgainAsText) {
+    menu(out_);
+    out_.take_frame(true);
+    out_.echoed("\x1b[?1049l", 8);
     out_.repaint();
-    EXPECT_EQ(out_.take_frame(),
-              frame("\x1b[0;97;44m" + CLEAR + "A\x1b[0;92mB" + "typed\r\n" + "\x1b[?25l"));
-    // The box left its own colours: the next text sets the colour again.
-    out_.write("C");
-    EXPECT_EQ(out_.take_frame(), frame("\x1b[0;92mC"));
+    std::string frame = out_.take_frame();
+    EXPECT_EQ(frame.find("\x1b[?1049l"), std::string::npos);
+    EXPECT_NE(frame.find("^[[?1049l"), std::string::npos);
 }
 
 }  // namespace

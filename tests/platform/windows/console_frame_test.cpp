@@ -7,89 +7,82 @@
 namespace qbx::platform {
 namespace {
 
-TEST(ConsoleFrameBuilder, HoldsTextBackAsOneRunPerColour) {
-    ConsoleFrameBuilder builder;
-    builder.write("A");
-    builder.set_attribute(12);
-    builder.set_attribute(14);  // no text in 12: no run for it
-    builder.write("新");
-    builder.write("·");
-    builder.set_attribute(7);
-    builder.write("\n");
-    ConsoleFrame frame = builder.take();
-    EXPECT_FALSE(frame.clear_with);
-    EXPECT_EQ(frame.runs, (std::vector<ConsoleRun>{{7, "A"}, {14, "新·"}, {7, "\n"}}));
-    EXPECT_EQ(frame.attribute, 7);
-    EXPECT_FALSE(frame.cursor_visible);
+struct Rectangle {
+    int top, left, bottom, right;
+    friend bool operator==(const Rectangle&, const Rectangle&) = default;
+};
+Rectangle rectangle_of(const ConsoleFrame& frame) { return {frame.top, frame.left, frame.bottom, frame.right}; }
 
-    ConsoleFrame next = builder.take();
-    EXPECT_TRUE(next.runs.empty());
-    EXPECT_EQ(next.attribute, 7);
+void menu(ConsoleScreen& screen) {
+    screen.clear_screen();
+    screen.set_attribute(14);
+    screen.write("新");
+    screen.set_attribute(7);
+    screen.write("·奇葩\n");
+    screen.write("请选择想要游玩的章节:\n");
 }
 
-TEST(ConsoleFrameBuilder, ClearDropsWhatCameBeforeAndFillsWithTheColourThen) {
-    ConsoleFrameBuilder builder;
-    builder.write("gone");
-    builder.set_attribute(0x17);
-    builder.clear_screen();
-    builder.set_attribute(10);
-    builder.write("kept");
-    ConsoleFrame frame = builder.take();
-    EXPECT_EQ(frame.clear_with, 0x17);
-    EXPECT_EQ(frame.runs, (std::vector<ConsoleRun>{{10, "kept"}}));
-    EXPECT_EQ(frame.attribute, 10);
-}
-
-TEST(ConsoleFrameBuilder, LeavesTheLastColourSetEvenWithoutText) {
-    ConsoleFrameBuilder builder;
-    builder.set_attribute(11);  // a prompt's colour, for the echo of the typed line
-    ConsoleFrame frame = builder.take();
-    EXPECT_TRUE(frame.runs.empty());
-    EXPECT_EQ(frame.attribute, 11);
-}
-
-TEST(ConsoleFrameBuilder, GlyphWrittenAByteAtATimeWaitsForItsTrailByte) {
-    const std::string glyph = "我";
-    ConsoleFrameBuilder builder;
-    builder.write(glyph.substr(0, 1));
-    EXPECT_TRUE(builder.take().runs.empty());  // the narration sleeps here
-    builder.write(glyph.substr(1));
-    EXPECT_EQ(builder.take().runs, (std::vector<ConsoleRun>{{7, glyph}}));
-}
-
-TEST(ConsoleFrameBuilder, LeadByteCutOffFromItsTrailIsDropped) {
-    const std::string lead = std::string("我").substr(0, 1);
+// One call writes what changed: the rectangle round every changed cell.
+TEST(ConsoleScreen, WritesTheRectangleOfWhatChanged) {
     struct Case {
-        const char* name;
-        std::string then;
-        std::vector<ConsoleRun> runs;
+        const char* what;
+        void (*change)(ConsoleScreen&);
+        Rectangle written;  // bottom -1: nothing
     } cases[] = {
-        {"line end", "\n", {{7, "\n"}}},
-        {"control byte", "\x1a" "A", {{7, "\x1a" "A"}}},
-        // 0x7F is no trail byte; any byte from 0x40 is (even ASCII letters)
-        {"delete", "\x7f", {{7, "\x7f"}}},
+        {"the same screen again", menu, {0, 0, -1, -1}},
+        {"one more cell", [](ConsoleScreen& s) { s.write("A"); }, {2, 0, 2, 0}},
+        {"a glyph goes with both halves", [](ConsoleScreen& s) { s.write("好"); }, {2, 0, 2, 1}},
+        {"two places: one rectangle round both",
+         [](ConsoleScreen& s) {
+             s.clear_screen();
+             s.set_attribute(12);
+             s.write("新");
+             s.set_attribute(7);
+             s.write("·奇葩\n请选择想要游玩的章节:\n\n\n   X");
+         },
+         {0, 0, 4, 3}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ConsoleFrameBuilder builder;
-        builder.write(lead);
-        builder.write(c.then);
-        EXPECT_EQ(builder.take().runs, c.runs);
+        SCOPED_TRACE(c.what);
+        ConsoleScreen screen({25, 80});
+        menu(screen);
+        ConsoleFrame first = screen.take();
+        EXPECT_EQ(rectangle_of(first), (Rectangle{0, 0, 24, 79}));
+        EXPECT_EQ(first.cells.size(), 25u * 80u);
+        c.change(screen);
+        ConsoleFrame frame = screen.take();
+        EXPECT_EQ(rectangle_of(frame), c.written);
+        EXPECT_EQ(frame.cells.size(),
+                  frame.bottom < 0 ? 0u : static_cast<std::size_t>((frame.bottom - frame.top + 1) * (frame.right - frame.left + 1)));
     }
-
-    ConsoleFrameBuilder builder;
-    builder.write(lead);
-    builder.clear_screen();
-    builder.write("@");  // a trail byte, but the glyph was cleared away
-    EXPECT_EQ(builder.take().runs, (std::vector<ConsoleRun>{{7, "@"}}));
 }
 
-TEST(ConsoleFrameBuilder, CursorTakesItsLastStateOnce) {
-    ConsoleFrameBuilder builder;
-    builder.set_cursor_visible(true);
-    builder.set_cursor_visible(false);
-    EXPECT_EQ(builder.take().cursor_visible, false);
-    EXPECT_FALSE(builder.take().cursor_visible);
+TEST(ConsoleScreen, CellsCarryTheConsolesAttributes) {
+    ConsoleScreen screen({2, 40});
+    screen.set_attribute(14);
+    screen.write("新\nA\nB");  // three rows in a window of two: the note below the cursor's row
+    ConsoleFrame frame = screen.take();
+    ASSERT_EQ(frame.cells.size(), 80u);
+    EXPECT_EQ(frame.cells[0], (ConsoleCell{'B', 14}));
+    // The note in reverse video: the console's colours swapped.
+    EXPECT_EQ(frame.cells[40], (ConsoleCell{0xB4B0, 0x70 | LEADING_BYTE}));  // 窗
+    EXPECT_EQ(frame.cells[41], (ConsoleCell{0xB4B0, 0x70 | TRAILING_BYTE}));
+    EXPECT_EQ(frame.cursor_row, 0);
+    EXPECT_EQ(frame.cursor_column, 1);
+    EXPECT_EQ(frame.attribute, 14);
+}
+
+TEST(ConsoleScreen, AnEchoedLineOrAResizeWritesTheWholeWindowAgain) {
+    ConsoleScreen screen({25, 80});
+    menu(screen);
+    screen.take();
+    screen.echoed("Q0000");
+    ConsoleFrame echoed = screen.take();
+    EXPECT_EQ(rectangle_of(echoed), (Rectangle{0, 0, 24, 79}));
+    EXPECT_EQ(echoed.cells[2 * 80], (ConsoleCell{'Q', 7}));
+    EXPECT_EQ(echoed.cursor_row, 3);
+    screen.resize({10, 30});
+    EXPECT_EQ(rectangle_of(screen.take()), (Rectangle{0, 0, 9, 29}));
 }
 
 }  // namespace

@@ -1,0 +1,273 @@
+// What the POSIX backend sends, read back by a terminal emulator: after
+// every frame the emulated screen shows what the model holds.
+#include <gtest/gtest.h>
+
+#include <pthread.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "console/console.h"
+#include "hub/main_menu.h"
+#include "platform/posix/emulated_terminal.h"
+#include "platform/posix/fake_terminal.h"
+#include "platform/posix/screen_output.h"
+#include "platform/posix/terminal.h"
+#include "support/test_support.h"
+
+namespace qbx::platform {
+namespace {
+
+// Plays a session on the virtual terminal and sends the same output through
+// the POSIX screen output to an emulated terminal, whose window changes
+// size every few frames; at every point where the game blocks, the
+// emulated screen must equal the model.
+class MirroredTerminal : public Terminal {
+public:
+    MirroredTerminal(VirtualTerminal& game, std::vector<ScreenSize> sizes)
+        : game_(game), sizes_(std::move(sizes)), output_(encoding_, sizes_[0]), emulated_(sizes_[0]) {}
+
+    void write(std::string_view gbk) override {
+        game_.write(gbk);
+        output_.write(gbk);
+    }
+    void set_attribute(int attribute) override {
+        game_.set_attribute(attribute);
+        output_.set_attribute(attribute);
+    }
+    void clear_screen() override {
+        game_.clear_screen();
+        output_.clear_screen();
+    }
+    void set_cursor_visible(bool visible) override {
+        game_.set_cursor_visible(visible);
+        output_.set_cursor_visible(visible);
+    }
+    bool key_held(int key) override { return game_.key_held(key); }
+    void wait_key() override {
+        frame();
+        game_.wait_key();
+    }
+    void sleep_ms(int ms) override {
+        frame();
+        game_.sleep_ms(ms);
+    }
+    void message_box(std::string_view caption, std::string_view text) override {
+        output_.show_box(caption, text);
+        frame();
+        boxes_++;
+        game_.message_box(caption, text);
+        output_.close_box();
+        frame();
+    }
+    bool read_line(std::string& line) override {
+        frame(true);
+        if (!game_.read_line(line)) return false;
+        // The terminal's own echo, as a line-mode terminal sends it.
+        emulated_.feed(encoding_.convert(line) + "\r\n");
+        output_.echoed(line, line.size());
+        return true;
+    }
+    void open_url(const std::string& url) override { game_.open_url(url); }
+    void download(const std::string& url, const std::string& path) override { game_.download(url, path); }
+    long long clock_seconds() override { return game_.clock_seconds(); }
+
+    int frames() const { return frames_; }
+    int boxes() const { return boxes_; }
+    const std::string& failures() const { return failures_; }
+
+private:
+    void frame(bool for_line = false) {
+        ++frames_;
+        if (frames_ % 7 == 0) {
+            ScreenSize size = sizes_[frames_ / 7 % sizes_.size()];
+            output_.resize(size);
+            emulated_.resize(size);
+        }
+        emulated_.feed(output_.take_frame(for_line));
+        std::string differences = emulated_.differences(output_.view(), encoding_);
+        if (!differences.empty() && failures_.size() < 2000)
+            failures_ += "frame " + std::to_string(frames_) + ":\n" + differences;
+    }
+
+    VirtualTerminal& game_;
+    std::vector<ScreenSize> sizes_;
+    TerminalEncoding encoding_{"UTF-8"};
+    ScreenOutput output_;
+    EmulatedTerminal emulated_;
+    int frames_ = 0;
+    int boxes_ = 0;
+    std::string failures_;
+};
+
+std::string session_file(const std::string& name) {
+    std::ifstream file(std::string(QBX_SOURCE_DIR) + "/tests/sessions/" + name, std::ios::binary);
+    std::stringstream content;
+    content << file.rdbuf();
+    return content.str();
+}
+
+class EmulatedScreen : public test::GameTest {};
+
+TEST_F(EmulatedScreen, ShowsTheModelAfterEveryFrameOfRecordedSessions) {
+    std::filesystem::copy(QBX_SOURCE_DIR "/strings", dir_ / "strings");
+    struct Case {
+        const char* what;
+        std::string session;
+        int boxes;
+    } cases[] = {
+        {"levels 1 to 3", session_file("levels_1_to_3.session"), 0},
+        {"the shop", session_file("shop_buy_and_save.session"), 0},
+        {"the settings and their message box", "line Q0000\nline 0\nkey ctrl e\nkey x\nkey enter\nkey b\n", 1},
+    };
+    // Shrinking and growing, down to a window too small for any screen.
+    const std::vector<ScreenSize> sizes = {{24, 80}, {30, 100}, {12, 40}, {24, 80}, {3, 7}, {1, 1}, {40, 132}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(dir_ / "userdata.txt");
+        VirtualTerminal& game = script(c.session);
+        MirroredTerminal mirrored(game, sizes);
+        set_terminal(&mirrored);
+        play([&] { main(mirrored, mirrored); });
+        EXPECT_TRUE(game.script_done());
+        EXPECT_GT(mirrored.frames(), 5);
+        EXPECT_EQ(mirrored.boxes(), c.boxes);
+        EXPECT_EQ(mirrored.failures(), "");
+    }
+}
+
+// The real backend on a pty, its output read by the emulator; `expected`
+// gets the same writes. A marker ends every step so that the test knows
+// the frame has arrived.
+class EmulatedPty : public ::testing::Test {
+protected:
+    void step(const std::function<void()>& action) {
+        action();
+        std::string marker = "#" + std::to_string(++steps_);
+        terminal_.write(marker);
+        expected_.write(marker);
+        terminal_.sleep_ms(0);
+        ASSERT_NE(fake_.wait_for(marker, seen_), std::string::npos);
+        take_output();
+    }
+    // Feeds the emulator what came since the last time.
+    void take_output() {
+        std::string out = fake_.output();
+        emulated_.feed(std::string_view(out).substr(seen_));
+        seen_ = out.size();
+    }
+    // The window changes size while the game blocks on `blocked`.
+    void resize_while_blocked(std::thread::native_handle_type blocked, ScreenSize size) {
+        fake_.resize(size.rows, size.columns);
+        expected_.resize(size);
+        emulated_.resize(size);
+        pthread_kill(blocked, SIGWINCH);
+    }
+    std::string differences() { return emulated_.differences(expected_.view(), encoding_); }
+
+    FakeTerminal fake_{FakeTerminal::NO_KITTY};
+    PosixTerminal terminal_{fake_.fd(), fake_.fd()};
+    TerminalEncoding encoding_{"UTF-8"};
+    ScreenOutput expected_{encoding_, {24, 80}};
+    EmulatedTerminal emulated_{{24, 80}};
+    std::size_t seen_ = 0;
+    int steps_ = 0;
+};
+
+TEST_F(EmulatedPty, TheScreenUnderAMessageBoxComesBack) {
+    step([&] {
+        terminal_.clear_screen();
+        expected_.clear_screen();
+        for (int row = 0; row < 23; ++row) {
+            terminal_.write("第" + std::to_string(row) + "行:under the box\n");
+            expected_.write("第" + std::to_string(row) + "行:under the box\n");
+        }
+    });
+    // The window shrinks with the box open: the box is laid out for it.
+    const std::string button = reinterpret_cast<const char*>(u8"[ 确定 ]");
+    std::string with_box;
+    std::thread player([&, game = pthread_self()] {
+        std::size_t at = fake_.wait_for(button);
+        resize_while_blocked(game, {12, 40});
+        fake_.wait_for("\x1b[?2026l", fake_.wait_for(button, at));  // the whole frame, painted again
+        take_output();
+        expected_.show_box("敬请期待", "该功能暂未实现,敬请期待!");
+        with_box = differences();
+        expected_.close_box();
+        fake_.type("\r");
+    });
+    step([&] { terminal_.message_box("敬请期待", "该功能暂未实现,敬请期待!"); });
+    player.join();
+    EXPECT_EQ(with_box, "");
+    EXPECT_EQ(differences(), "");
+}
+
+// The typing so far stays on the screen when the window changes size in
+// the middle of a line.
+TEST_F(EmulatedPty, AResizeDuringALineReadKeepsThePromptAndTheTyping) {
+    std::thread player([&, game = pthread_self()] {
+        std::size_t at = fake_.wait_for("prompt>");
+        fake_.type("ab");
+        at = fake_.wait_for("ab", at);
+        resize_while_blocked(game, {10, 30});
+        fake_.wait_for("ab", at);  // painted again with the typing
+        fake_.type("c\r");
+    });
+    std::string line;
+    step([&] {
+        terminal_.write("prompt>");
+        expected_.write("prompt>");
+        ASSERT_TRUE(terminal_.read_line(line));
+        expected_.echoed(line, line.size());
+    });
+    player.join();
+    EXPECT_EQ(line, "abc");
+    EXPECT_EQ(differences(), "");
+}
+
+TEST_F(EmulatedPty, AResizeAtABlockPaintsTheScreenForTheNewWindow) {
+    step([&] {
+        terminal_.set_attribute(0x1E);
+        terminal_.clear_screen();
+        expected_.set_attribute(0x1E);
+        expected_.clear_screen();
+        std::string lines;
+        for (int row = 0; row < 20; ++row) lines += "新·奇葩闯关记 " + std::to_string(row) + "\n";
+        terminal_.write(lines);
+        expected_.write(lines);
+    });
+    for (ScreenSize size : {ScreenSize{10, 30}, ScreenSize{2, 3}, ScreenSize{30, 100}}) {
+        SCOPED_TRACE(std::to_string(size.rows) + "x" + std::to_string(size.columns));
+        step([&] { resize_while_blocked(pthread_self(), size); });
+        EXPECT_EQ(differences(), "");
+    }
+}
+
+// A continue after a stop paints the screen again: what was typed at a
+// prompt is on it as text, and never sent to the terminal as typed.
+TEST_F(EmulatedPty, ATypedEscapeSequenceNeverReachesTheTerminalWhenTheScreenIsPaintedAgain) {
+    const std::string typed = "\x1b[?1049l";
+    std::thread player([&] {
+        fake_.wait_for("prompt>");
+        fake_.type(typed + "ok\r");
+    });
+    std::string line;
+    step([&] {
+        terminal_.write("prompt>");
+        expected_.write("prompt>");
+        ASSERT_TRUE(terminal_.read_line(line));
+        expected_.echoed(line, line.size());
+    });
+    player.join();
+    EXPECT_EQ(line, "ok");
+    std::size_t before = fake_.output().size();
+    step([&] { std::raise(SIGCONT); });
+    EXPECT_EQ(fake_.output().find(typed, before), std::string::npos);
+    EXPECT_EQ(differences(), "");
+}
+
+}  // namespace
+}  // namespace qbx::platform
