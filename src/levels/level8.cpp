@@ -105,14 +105,18 @@ constexpr Stage STAGES[] = {
     {BRIGHT_MAGENTA, "这都能过去!!! 厉害啊!!!"},
     {BRIGHT_YELLOW, "为了防止你玩游戏大脑爆炸,给你来一些计算题吧!"},
     {BRIGHT_BLUE, "32+57=?  上:89  下:90", LABEL_DOWN},
-    // The lower lane passes, in every mode.
-    {BRIGHT_BLUE, "58/29=? 上:2  下:2.2", LABEL_UP},
+    {BRIGHT_BLUE, "58/29=? 上:2  下:2.2", LABEL_DOWN},
     {BRIGHT_BLUE, "250/2=?  上:125  下:135", LABEL_DOWN},
     {BRIGHT_BLUE, "32*5+1=?  上:161  下:171", LABEL_DOWN},
     {BRIGHT_MAGENTA, "!你居然算出来了所有的题!接下来没有内容了,随便玩玩吧"},
 };
+// Hard mode asks a longer sum at stage 7, answered by the other lane.
 constexpr int HARD_QUESTION_STAGE = 7;
-constexpr const char* HARD_QUESTION = "10%+58/29+0.3=?  上:2.3  下:2.4";
+constexpr Stage HARD_QUESTION = {BRIGHT_BLUE, "10%+58/29+0.3=?  上:2.3  下:2.4", LABEL_UP};
+
+const Stage& stage_of(int stage) {
+    return stage == HARD_QUESTION_STAGE && hard_mode() ? HARD_QUESTION : STAGES[stage - 1];
+}
 
 // The distance after which a stage or an event begins.
 struct Milestone {
@@ -145,7 +149,7 @@ std::optional<Outcome> judge(const Track& track, Position me, int stage) {
     int code = track[me.row][me.col];
     if (code == WALL) return Outcome::crashed;
     if (code == EXIT_DOOR || (code == EASY_DOOR && easy_mode())) return Outcome::cleared;
-    if (code == STAGES[stage - 1].wrong_label) return Outcome::wrong_answer;
+    if (code == stage_of(stage).wrong_label) return Outcome::wrong_answer;
     return std::nullopt;
 }
 
@@ -206,9 +210,8 @@ std::optional<Outcome> fly(Terminal& handle) {
     int event = 0;
     for (bool started = false;; started = true) {
         cls();
-        const Stage& shown = STAGES[stage - 1];
-        bool hard_question = stage == HARD_QUESTION_STAGE && hard_mode();
-        put(handle, shown.colour, hard_question ? HARD_QUESTION : shown.message);
+        const Stage& shown = stage_of(stage);
+        put(handle, shown.colour, shown.message);
         put(handle, "\n");
         int distance = me.col - START_COL;
         put(handle, BRIGHT_BLUE, "累计里程:");

@@ -36,10 +36,19 @@ struct Waypoint {
 };
 using Route = std::vector<Waypoint>;
 
-// Through every gate by its right lane: under the hanging wall, up over the
-// free-standing block, the upper lane at gates 1 and 4, the lower at gates
-// 2 and 3, and into the last pipe's new passage.
-const Route RIGHT_LANES = {{2, 9}, {90, 6}, {160, 4}, {180, 10}, {232, 4}, {250, 5}};
+// Through every gate by its right lane, in the given difficulty.
+Route right_lanes(int difficulty) {
+    int gate_2_row = difficulty == 3 ? 10 : 4;
+    return {
+        {2, 9},             // under the wall hanging from the ceiling
+        {90, 6},            // up over the free-standing block
+        {160, 4},           // gate 1, 32+57: upper (89)
+        {180, gate_2_row},  // gate 2, 58/29: upper (2); hard mode's sum: lower (2.4)
+        {208, 10},          // gate 3, 250/2: lower (125, though its label turns 上)
+        {232, 4},           // gate 4, 32*5+1: upper (161)
+        {250, 5},           // the last pipe's new passage
+    };
+}
 
 // The session of a run along a route: W is held whenever the player is
 // below the route's row for the next column, so the player weaves within a
@@ -176,7 +185,7 @@ TEST_F(Level8Test, TheRightLanesClearFromEveryStart) {
             SCOPED_TRACE("difficulty " + std::to_string(difficulty) + ", debug mode " + std::to_string(debug_mode));
             fresh_run(difficulty, debug_mode);
             int start = debug_mode == 0 ? 2 : std::vector<int>{150, 215, 250}[debug_mode - 1];
-            EXPECT_TRUE(plays(case8, flight(start, RIGHT_LANES)));
+            EXPECT_TRUE(plays(case8, flight(start, right_lanes(difficulty))));
             EXPECT_GBK_EQ(screen(), CLEARED + REWARD);
             EXPECT_EQ(distance_in(frames(transcript()).back()), 292) << "at the exit door";
             EXPECT_EQ(cs[2], 1);
@@ -191,21 +200,27 @@ TEST_F(Level8Test, TheRightLanesClearFromEveryStart) {
 }
 
 TEST_F(Level8Test, AWrongLaneIsAWrongAnswer) {
+    // Gate 2 is reached through gate 1's upper lane.
+    const Route gate_2_upper = {{150, 4}};
+    const Route gate_2_lower = {{150, 4}, {180, 10}};
     struct Case {
         const char* name;
+        int difficulty;
         int debug_mode;
         int start;
         Route route;
         int distance;  // at the gate
     } cases[] = {
-        {"gate 1, lower: 90", 1, 150, {{150, 10}}, 173},
-        {"gate 2, upper: 2", 1, 150, {{150, 4}}, 204},
-        {"gate 3, by its first 上", 2, 215, {{215, 4}}, 226},
-        {"gate 4, lower: 171", 2, 215, {{215, 10}}, 246},
+        {"gate 1, lower: 90", 2, 1, 150, {{150, 10}}, 173},
+        {"gate 2, easy, lower: 2.2", 1, 1, 150, gate_2_lower, 204},
+        {"gate 2, normal, lower: 2.2", 2, 1, 150, gate_2_lower, 204},
+        {"gate 2, hard, upper: 2.3", 3, 1, 150, gate_2_upper, 204},
+        {"gate 3, by its first 上", 2, 2, 215, {{215, 4}}, 226},
+        {"gate 4, lower: 171", 2, 2, 215, {{215, 10}}, 246},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fresh_run(2, c.debug_mode);
+        fresh_run(c.difficulty, c.debug_mode);
         EXPECT_TRUE(plays(case8, flight(c.start, c.route)));
         EXPECT_GBK_EQ(screen(), WRONG_ANSWER);
         EXPECT_EQ(distance_in(frames(transcript()).back()), c.distance);
@@ -215,8 +230,8 @@ TEST_F(Level8Test, AWrongLaneIsAWrongAnswer) {
 }
 
 TEST_F(Level8Test, TheEasyDoorClearsOnlyInEasyMode) {
-    fresh_run(1, 2);
-    EXPECT_TRUE(plays(case8, flight(215, RIGHT_LANES)));
+    fresh_run(1, 1);
+    EXPECT_TRUE(plays(case8, flight(150, right_lanes(1))));
     EXPECT_GBK_EQ(screen(), CLEARED + REWARD);
     std::string last = frames(transcript()).back();
     EXPECT_EQ(distance_in(last), 235);
@@ -227,7 +242,7 @@ TEST_F(Level8Test, TheEasyDoorClearsOnlyInEasyMode) {
     EXPECT_EQ(doors, 12u);
 
     fresh_run(2, 2);
-    plays(case8, flight(215, RIGHT_LANES));
+    plays(case8, flight(215, right_lanes(2)));
     for (const std::string& frame : frames(transcript()))
         if (distance_in(frame) < 270) {
             EXPECT_GBK_LACKS(frame, "门");
@@ -236,7 +251,7 @@ TEST_F(Level8Test, TheEasyDoorClearsOnlyInEasyMode) {
 
 TEST_F(Level8Test, MessagesLagTheStageByOneFrame) {
     fresh_run(2, 3);
-    plays(case8, flight(250, RIGHT_LANES));
+    plays(case8, flight(250, right_lanes(2)));
     std::vector<std::string> seen = frames(transcript());
     ASSERT_GE(seen.size(), 4u);
     EXPECT_GBK_EQ(message_in(seen[0]), "按W上升 碰到墙壁就会G");
@@ -266,7 +281,7 @@ TEST_F(Level8Test, CtrlZLeavesWithoutAnEnding) {
 TEST_F(Level8Test, ASecondClearPaysNothing) {
     fresh_run(2, 3, 1);
     coin = 40;
-    EXPECT_TRUE(plays(case8, flight(250, RIGHT_LANES)));
+    EXPECT_TRUE(plays(case8, flight(250, right_lanes(2))));
     EXPECT_GBK_EQ(screen(), CLEARED);
     EXPECT_EQ(coin, 40);
     EXPECT_FALSE(exists("userdata.txt"));
@@ -274,7 +289,7 @@ TEST_F(Level8Test, ASecondClearPaysNothing) {
 
 TEST_F(Level8Test, TheFirstClearCompletesBothChapters) {
     fresh_run(2, 3);
-    auto& t = script("key 2\nkey 4\n" + flight(250, RIGHT_LANES));
+    auto& t = script("key 2\nkey 4\n" + flight(250, right_lanes(2)));
     play([&] {
         menu_pass(t, t);
         menu_pass(t, t);
