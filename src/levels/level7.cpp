@@ -113,7 +113,7 @@ constexpr const char* CAUGHT = "\n你被怪物抓住了\n";
 // Where the console keeps Ctrl+W for itself (a browser tab), the upward shot
 // needs the page to hold the keyboard first.
 constexpr const char* CTRL_W_KEPT =
-    "\n提示:浏览器自己留着Ctrl+W(向上开枪),请先点画面下方的“全屏”按钮,把整个键盘交给游戏。\n";
+    "\n提示:浏览器自己留着Ctrl+W(向上开枪),点画面下方的“全屏”按钮后就能用。\n";
 
 constexpr const char* SLAPPED =
     "规则突然变了一个颜色,你被boss一巴掌轰飞了出去 boss趁机瞬移到了地图外面 过关失败";
