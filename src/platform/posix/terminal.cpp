@@ -1,4 +1,5 @@
 #include "platform/posix/terminal.h"
+#include "platform/native_terminal.h"
 
 #include <unistd.h>
 

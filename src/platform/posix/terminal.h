@@ -69,15 +69,4 @@ private:
     SleepPace pace_;
 };
 
-// For --help and --keys: the same probe the game makes at start, with the
-// terminal restored afterwards.
-KeyMode probe_key_mode();
-
-// A sentence or two for the player about what the mode means.
-std::string describe_key_mode(KeyMode mode);
-
-// Repeats a GBK message on the main screen after the game's own screen is
-// gone, so the player sees why the game ended.
-void tell_after_exit(std::string_view gbk);
-
 }  // namespace qbx::platform

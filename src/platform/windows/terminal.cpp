@@ -1,4 +1,5 @@
 #include "platform/windows/terminal.h"
+#include "platform/native_terminal.h"
 
 #include <windows.h>
 #include <timeapi.h>

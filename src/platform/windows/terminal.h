@@ -56,12 +56,4 @@ private:
     SleepPace pace_;
 };
 
-// For --help and --keys; the same on every Windows console.
-KeyMode probe_key_mode();
-std::string describe_key_mode(KeyMode mode);
-
-// Repeats a GBK message on the main screen after the game's own screen is
-// gone, so the player sees why the game ended.
-void tell_after_exit(std::string_view gbk);
-
 }  // namespace qbx::platform
