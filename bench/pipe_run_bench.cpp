@@ -2,41 +2,21 @@
 // against its 50 ms wait, and the bytes and write calls each frame costs.
 // The runs are flown without a key (down onto the floor); a stand-in player
 // skips the stories with Ctrl+Z and answers each key wait.
-#include <dlfcn.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "console/console.h"
+#include "counted_writes.h"
 #include "levels/levels.h"
 #include "platform/posix/fake_terminal.h"
 #include "platform/posix/input.h"
 #include "platform/posix/terminal.h"
 #include "progress/progress.h"
-
-namespace {
-
-std::atomic<int> counted_fd{-1};
-std::atomic<long> writes{0};
-std::atomic<long> bytes{0};
-
-}  // namespace
-
-extern "C" ssize_t write(int fd, const void* data, size_t size) {
-    using Write = ssize_t (*)(int, const void*, size_t);
-    static const Write real = reinterpret_cast<Write>(dlsym(RTLD_NEXT, "write"));
-    ssize_t n = real(fd, data, size);
-    if (fd == counted_fd && n > 0) {
-        ++writes;
-        bytes += n;
-    }
-    return n;
-}
 
 namespace {
 
@@ -84,13 +64,13 @@ public:
         }
         if (ms != FRAME_MS) return inner_.sleep_ms(ms);
         frame_starts_.back().push_back(monotonic_ns());
-        long w = writes, b = bytes;
+        long w = bench::writes, b = bench::bytes;
         inner_.sleep_ms(ms);
         // The first frame went out at its key wait.
         if (std::exchange(first_frame_, false)) return;
         ++frames_;
-        frame_writes_ += writes - w;
-        frame_bytes_ += bytes - b;
+        frame_writes_ += bench::writes - w;
+        frame_bytes_ += bench::bytes - b;
     }
 
     // Every gap from one frame's wait to the next, in ms, within a run.
@@ -123,9 +103,9 @@ int main() {
     PosixTerminal terminal(fake.fd(), fake.fd());
     FrameMeter meter(terminal, fake);
     qbx::set_terminal(&meter);
-    counted_fd = fake.fd();
+    bench::counted_fd = fake.fd();
     for (int i = 0; i < RUNS; ++i) qbx::case8(meter);
-    counted_fd = -1;
+    bench::counted_fd = -1;
 
     std::vector<double> gaps = meter.periods();
     double sum = 0;
