@@ -288,17 +288,26 @@ def check_restored(result):
         raise Failure("the wrapper's keyboard flags are not what it pushed: %r" % result["state_after"])
 
 
+def missing_tools(tools):
+    """None when every tool is installed; else the exit status: a failure
+    under CI, where a missing tool is a fault of the machine, a skip elsewhere."""
+    missing = [t for t in tools if shutil.which(t) is None]
+    if not missing:
+        return None
+    print("missing: " + ", ".join(missing), file=sys.stderr)
+    under_ci = os.environ.get("CI", "").lower() not in ("", "0", "false")
+    return 1 if under_ci else SKIP
+
+
 def run_test(check, argv):
     """Runs check(session) for each fresh session it asks for; the exit status."""
     if len(argv) != 2:
         print("usage: %s PATH_TO_QBX" % argv[0], file=sys.stderr)
         return 2
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))  # clean up on the way out
-    missing = [t for t in TOOLS if shutil.which(t) is None]
-    if missing:
-        print("missing: " + ", ".join(missing), file=sys.stderr)
-        under_ci = os.environ.get("CI", "").lower() not in ("", "0", "false")
-        return 1 if under_ci else SKIP
+    missing = missing_tools(TOOLS)
+    if missing is not None:
+        return missing
     try:
         check(lambda: new_session(argv[1]))
     except Failure as failure:

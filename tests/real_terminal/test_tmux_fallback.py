@@ -19,13 +19,10 @@ import sys
 import tempfile
 import time
 
-SKIP = 77
+from kitty_session import Failure, missing_tools
+
 # Level 1 from its first grid to the door, as a player walks it.
 LEVEL_1_MOVES = "ddddddd" "ssssss" "aaa" "s" "aaaa" "s" "aaaa"
-
-
-class Failure(Exception):
-    pass
 
 
 class Tmux:
@@ -115,10 +112,9 @@ def main(argv):
     if len(argv) != 2:
         print("usage: %s PATH_TO_QBX" % argv[0], file=sys.stderr)
         return 2
-    if shutil.which("tmux") is None:
-        print("missing: tmux", file=sys.stderr)
-        under_ci = os.environ.get("CI", "").lower() not in ("", "0", "false")
-        return 1 if under_ci else SKIP
+    missing = missing_tools(("tmux",))
+    if missing is not None:
+        return missing
     with tempfile.TemporaryDirectory(prefix="qbx-tmux-") as work:
         try:
             check(os.path.abspath(argv[1]), work)
