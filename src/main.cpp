@@ -61,8 +61,6 @@ bool on_terminal() {
 #endif
 }
 
-// Plays a session file; 0 when it ran out normally, the game's status when
-// the game ended itself, 3 when the script and the game disagree.
 // Standard output is open: were it closed, the next file the game opens
 // would take its place and get the screens.
 bool output_open() {
@@ -73,6 +71,9 @@ bool output_open() {
 #endif
 }
 
+// Plays a session file; 0 when it ran out normally, the game's status when
+// the game ended itself, 3 when the script and the game disagree, 2 when
+// there is no session to read or nowhere to write the replay.
 int replay(const std::string& path, bool colors) {
     using qbx::platform::printable;
     if (!output_open()) {
