@@ -157,14 +157,11 @@ void blast_ending(Terminal& handle) {
 // The achievement is announced on every first clear with a moved monster,
 // and set before the save so that the saved code carries it.
 void door_ending(Terminal& handle, const State& level) {
-    cls();
-    print(DOOR_CLEAR, handle);
-    first_clear(handle, 5, 10, [&] {
+    clear_ending(handle, 5, DOOR_CLEAR, {}, 10, [&] {
         if (level.monster_at == MONSTER_START) return;
         ac[1] = 1;
         put(handle, BRIGHT_GREEN, ACHIEVEMENT);
     });
-    pause();
 }
 
 }  // namespace
