@@ -120,7 +120,7 @@ void light_around(Maze& maze, Position monster) {
     for (int rows = -1; rows <= 1; ++rows)
         for (int cols = -1; cols <= 1; ++cols) {
             Position at{monster.row + rows, monster.col + cols};
-            if ((rows != 0 || cols != 0) && at.row >= 0 && at.row < ROWS && at.col >= 0 && at.col < COLS)
+            if ((rows != 0 || cols != 0) && on_grid(maze, at))
                 cell(maze, at) = LIGHT;
         }
 }
@@ -157,14 +157,11 @@ void blast_ending(Terminal& handle) {
 // The achievement is announced on every first clear with a moved monster,
 // and set before the save so that the saved code carries it.
 void door_ending(Terminal& handle, const State& level) {
-    cls();
-    print(DOOR_CLEAR, handle);
-    first_clear(handle, 5, 10, [&] {
+    clear_ending(handle, 5, DOOR_CLEAR, {}, 10, [&] {
         if (level.monster_at == MONSTER_START) return;
         ac[1] = 1;
         put(handle, BRIGHT_GREEN, ACHIEVEMENT);
     });
-    pause();
 }
 
 }  // namespace

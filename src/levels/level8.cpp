@@ -76,13 +76,12 @@ void fill(Track& track, const Fill& block) {
         for (int col = block.left; col <= block.right; ++col) track[row][col] = block.code;
 }
 
-// The player: one column a frame; W held lifts, else gravity, at most one
-// row down.
+// The player: one column a frame; W held lifts two rows, else gravity
+// sinks one (no speed carries over from frame to frame).
 constexpr int START_ROW = 6;
 constexpr int START_COL = 2;
 constexpr int THRUST = -2;
 constexpr int GRAVITY = 1;
-constexpr int LARGEST_FALL = 1;
 // Where the debug modes of the command console start the run.
 constexpr int DEBUG_START_COLS[] = {150, 215, 250};
 // Past this column the run is over, door or not.
@@ -233,12 +232,7 @@ std::optional<Outcome> fly(Terminal& handle) {
         if (auto outcome = judge(track, me, stage)) return outcome;
         if (exit()) return std::nullopt;
 
-        int vertical_step = 0;
-        if (key_down('W'))
-            vertical_step = THRUST;
-        else
-            vertical_step = std::min(vertical_step + GRAVITY, LARGEST_FALL);
-        me.row += vertical_step;
+        me.row += key_down('W') ? THRUST : GRAVITY;
         me.col += 1;
         wait(0.05);
     }

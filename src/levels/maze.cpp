@@ -10,7 +10,7 @@ namespace qbx {
 namespace {
 
 std::size_t index_of(const Maze& maze, Position at) {
-    assert(at.row >= 0 && at.row < maze.rows && at.col >= 0 && at.col < maze.cols);
+    assert(on_grid(maze, at));
     return static_cast<std::size_t>(at.row) * maze.cols + at.col;
 }
 
@@ -23,6 +23,10 @@ const CellKind* kind_of(const Maze& maze, int code) {
 bool within(int value, int first, int last) { return value >= first && value <= last; }
 
 }  // namespace
+
+bool on_grid(const Maze& maze, Position at) {
+    return within(at.row, 0, maze.rows - 1) && within(at.col, 0, maze.cols - 1);
+}
 
 int& cell(Maze& maze, Position at) { return maze.cells[index_of(maze, at)]; }
 int cell(const Maze& maze, Position at) { return maze.cells[index_of(maze, at)]; }
@@ -63,7 +67,7 @@ bool step(Maze& maze, Move move) {
     const Bounds& b = maze.bounds;
     if (move.rows != 0 && !within(target.row, b.top, b.bottom)) return false;
     if (move.cols != 0 && !within(target.col, b.left, b.right)) return false;
-    if (!within(target.row, 0, maze.rows - 1) || !within(target.col, 0, maze.cols - 1)) return false;
+    if (!on_grid(maze, target)) return false;
     const CellKind* kind = kind_of(maze, cell(maze, target));
     Blocks blocks = kind ? kind->blocks : Blocks::never;
     if (blocks == Blocks::always || (blocks == Blocks::downward && move.rows > 0)) return false;

@@ -61,6 +61,8 @@ Maze make_maze(const int (&layout)[Rows][Cols], std::span<const CellKind> kinds,
     return maze;
 }
 
+// Whether `at` is one of the grid's cells.
+bool on_grid(const Maze& maze, Position at);
 int& cell(Maze& maze, Position at);
 int cell(const Maze& maze, Position at);
 

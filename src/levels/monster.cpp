@@ -9,10 +9,6 @@ namespace {
 
 constexpr int STRIDE = 2;
 
-bool inside(const Maze& maze, Position at) {
-    return at.row >= 0 && at.row < maze.rows && at.col >= 0 && at.col < maze.cols;
-}
-
 Position offset(Position at, Heading way, int cells) {
     return {at.row + way.rows * cells, at.col + way.cols * cells};
 }
@@ -49,9 +45,9 @@ Spot chase(Spot monster, Position player) {
 
 Position tear_towards(Maze& maze, Position monster, int mark) {
     Heading way = heading({monster.row, monster.col}, maze.player);
-    if (!inside(maze, offset(monster, way, STRIDE))) way = {-way.rows, -way.cols};
+    if (!on_grid(maze, offset(monster, way, STRIDE))) way = {-way.rows, -way.cols};
     Position landing = offset(monster, way, STRIDE);
-    assert(inside(maze, landing));
+    assert(on_grid(maze, landing));
     cell(maze, monster) = FLOOR;
     cell(maze, offset(monster, way, 1)) = FLOOR;
     cell(maze, landing) = mark;

@@ -35,10 +35,11 @@ void ending(Terminal& handle, std::string text, std::string_view closing) {
     pause();
 }
 
-void clear_ending(Terminal& handle, int level, std::string text, std::string_view closing, int coins) {
+void clear_ending(Terminal& handle, int level, std::string text, std::string_view closing, int coins,
+                  const std::function<void()>& before_save) {
     cls();
     print(std::move(text), handle);
-    first_clear(handle, level, coins);
+    first_clear(handle, level, coins, before_save);
     if (!closing.empty()) {
         colorclear(handle);
         closing_line(handle, closing);

@@ -2,6 +2,7 @@
 // and its endings.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -20,9 +21,10 @@ void event_narration(platform::Terminal& handle, std::string text);
 // cls, the text, an empty line, the closing line, a key.
 void ending(platform::Terminal& handle, std::string text, std::string_view closing);
 
-// cls, the clear text, the first-clear reward of `level` (`coins`), then
-// the closing line if there is one (after an empty line, in white), a key.
+// cls, the clear text, the first-clear reward of `level` (`coins`, and
+// whatever `before_save` awards with them), then the closing line if there
+// is one (after an empty line, in white), a key.
 void clear_ending(platform::Terminal& handle, int level, std::string text, std::string_view closing = {},
-                  int coins = 10);
+                  int coins = 10, const std::function<void()>& before_save = {});
 
 }  // namespace qbx

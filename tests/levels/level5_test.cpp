@@ -1,7 +1,6 @@
 #include "levels/levels.h"
 
 #include <array>
-#include <sstream>
 #include <vector>
 
 #include "level_test_support.h"
@@ -42,20 +41,10 @@ std::string from_row_1(int difficulty) {
 }
 
 // The grid is the last ten lines of a turn's screen (its header has no
-// empty line after it); every cell is two bytes wide.
-std::string shown_at(const std::string& screen, Position at) {
-    std::vector<std::string> lines;
-    std::istringstream in(screen);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    const std::string& row = lines[lines.size() - 10 + at.row];
-    return row.substr(2 * at.col, 2);
-}
-
-Position player_at(const std::string& screen) {
-    for (int row = 0; row < 10; ++row)
-        for (int col = 0; col < 30; ++col)
-            if (shown_at(screen, {row, col}) == "我") return {row, col};
-    return {-1, -1};
+// empty line after it).
+std::vector<std::string> grid_of(const std::string& screen) {
+    std::vector<std::string> lines = lines_of(screen);
+    return {lines.end() - 10, lines.end()};
 }
 
 TEST_F(Level5Test, PlaysToEveryEnding) {
@@ -175,8 +164,8 @@ TEST_F(Level5Test, TheDarkMazeChangesUnderThePlayer) {
         SCOPED_TRACE(c.name);
         fresh_attempt(5, c.difficulty);
         EXPECT_FALSE(plays(case5, walk(c.path)));
-        EXPECT_EQ(player_at(screen()), c.player);
-        EXPECT_GBK_EQ(shown_at(screen(), c.at), c.shown);
+        EXPECT_EQ(player_in(grid_of(screen())), c.player);
+        EXPECT_GBK_EQ(shown_at(grid_of(screen()), c.at), c.shown);
     }
 }
 
@@ -199,11 +188,11 @@ TEST_F(Level5Test, TheMonsterNeverCatchesAPlayerOnAnOddRowOrColumn) {
         SCOPED_TRACE(c.name);
         fresh_attempt(5, 2);
         EXPECT_FALSE(plays(case5, walk(from_row_1(2) + ABOVE_THE_MONSTER + WAKE + c.path + waiting)));
-        EXPECT_EQ(player_at(screen()), c.player);
-        EXPECT_GBK_EQ(shown_at(screen(), c.monster), "怪");
+        EXPECT_EQ(player_in(grid_of(screen())), c.player);
+        EXPECT_GBK_EQ(shown_at(grid_of(screen()), c.monster), "怪");
     }
     // It tore the border above row 1 open on its way.
-    EXPECT_GBK_EQ(shown_at(screen(), {0, 14}), "  ");
+    EXPECT_GBK_EQ(shown_at(grid_of(screen()), {0, 14}), "  ");
 }
 
 TEST_F(Level5Test, TheBlastFrameLightsTheMonstersNeighbours) {
@@ -216,7 +205,7 @@ TEST_F(Level5Test, TheBlastFrameLightsTheMonstersNeighbours) {
         const char* shown;
     } cells[] = {{{7, 9}, "光"}, {{7, 10}, "光"}, {{7, 11}, "光"}, {{8, 9}, "光"}, {{8, 10}, "怪"},
                  {{8, 11}, "光"}, {{9, 9}, "光"}, {{9, 11}, "光"}, {{6, 10}, "我"}};
-    for (const Cell& cell : cells) EXPECT_GBK_EQ(shown_at(screen(), cell.at), cell.shown);
+    for (const Cell& cell : cells) EXPECT_GBK_EQ(shown_at(grid_of(screen()), cell.at), cell.shown);
     // One more key: the matrix is blasted.
     EXPECT_TRUE(plays(case5, walk(from_row_1(2) + ABOVE_THE_MONSTER + WAKE + "[^s] x .")));
     std::string line;

@@ -2,7 +2,6 @@
 
 #include <memory>
 #include <regex>
-#include <sstream>
 #include <vector>
 
 #include "console/console.h"
@@ -73,27 +72,13 @@ std::string frame_with(const std::string& transcript, const std::string& count) 
 
 // The 25 rows of the maze below the header, two bytes a cell.
 std::vector<std::string> grid_of(const std::string& screen) {
-    std::vector<std::string> lines;
-    std::istringstream in(screen);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    std::vector<std::string> lines = lines_of(screen);
     size_t first = 0;
     while (first < lines.size() && lines[first].rfind("剩余弹药:", 0) != 0) ++first;
     ++first;
     while (first < lines.size() && (lines[first].rfind("规则", 0) == 0 || lines[first].rfind("原来", 0) == 0)) ++first;
     if (first + 25 > lines.size()) return {};
     return {lines.begin() + first, lines.begin() + first + 25};
-}
-
-std::string shown_at(const std::vector<std::string>& grid, Position at) {
-    if (at.row >= static_cast<int>(grid.size())) return "";
-    return grid[at.row].substr(at.col * 2, 2);
-}
-
-Position player_in(const std::vector<std::string>& grid) {
-    for (int row = 0; row < static_cast<int>(grid.size()); ++row)
-        for (int col = 0; col < 30; ++col)
-            if (shown_at(grid, {row, col}) == "我") return {row, col};
-    return {-1, -1};
 }
 
 TEST_F(Level7Test, WithoutTheShotgunItRefusesAndReturnsUnasked) {

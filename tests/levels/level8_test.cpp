@@ -97,12 +97,7 @@ int distance_in(const std::string& frame) {
 std::string message_in(const std::string& frame) { return frame.substr(0, frame.find('\n')); }
 
 Position player_in(const std::string& frame) {
-    size_t view = frame.find('\n', frame.find("累计里程:")) + 1;
-    size_t me = frame.find("我", view);
-    if (me == std::string::npos) return {-1, -1};
-    int row = static_cast<int>(std::count(frame.begin() + view, frame.begin() + me, '\n'));
-    size_t line_start = frame.rfind('\n', me) + 1;
-    return {row, static_cast<int>(me - line_start) / 2};
+    return glyph_on(frame, "我", frame.find('\n', frame.find("累计里程:")) + 1);
 }
 
 const std::string CRASHED =

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "levels/maze.h"
 #include "platform/gbk.h"
@@ -56,6 +58,29 @@ inline Position glyph_on(const std::string& screen, std::string_view glyph, size
 
 // Where "我" is drawn: the grid begins after the header's empty line.
 inline Position player_on(const std::string& screen) { return glyph_on(screen, "我", screen.find("\n\n") + 2); }
+
+// A screen's lines, without their line breaks; a level's test picks out
+// the rows of its grid.
+inline std::vector<std::string> lines_of(const std::string& screen) {
+    std::vector<std::string> lines;
+    std::istringstream in(screen);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// What a cell of those rows shows (nothing below the last row).
+inline std::string shown_at(const std::vector<std::string>& grid, Position at) {
+    if (at.row >= static_cast<int>(grid.size())) return "";
+    return grid[at.row].substr(at.col * 2, 2);
+}
+
+// The cell of those rows that shows "我".
+inline Position player_in(const std::vector<std::string>& grid) {
+    for (int row = 0; row < static_cast<int>(grid.size()); ++row)
+        for (int col = 0; 2 * col < static_cast<int>(grid[row].size()); ++col)
+            if (shown_at(grid, {row, col}) == "我") return {row, col};
+    return {-1, -1};
+}
 
 // A level test plays several attempts in one working directory: each
 // starts from fresh progress and without a save file.
