@@ -127,10 +127,7 @@ const TerminalEncoding::Glyph& TerminalEncoding::look_up(std::uint16_t code) con
     } else if (g.bytes == "?") {
         g.columns = 1;
     } else {
-        std::string utf8 = gbk_to_utf8(std::string_view(gbk, 2));
-        char32_t c = 0;  // GBK lies in the Basic Multilingual Plane: up to three UTF-8 bytes
-        for (unsigned char b : utf8) c = (c << 6) | (b & (b >= 0xE0 ? 0x0F : b >= 0xC0 ? 0x1F : 0x3F));
-        g.columns = terminal_columns(c);
+        g.columns = terminal_columns(next_code_point(gbk_to_utf8(std::string_view(gbk, 2))).first);
     }
     return g;
 }

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/posix/write_fully.h"
+
 namespace qbx::platform {
 namespace {
 
@@ -43,15 +45,7 @@ void FileReplacement::close_file() {
     fd_ = -1;
 }
 
-bool FileReplacement::write(std::string_view bytes) {
-    while (ok() && !bytes.empty()) {
-        ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return ok();
-}
+bool FileReplacement::write(std::string_view bytes) { return ok() && write_fully(fd_, bytes); }
 
 bool FileReplacement::commit() {
     if (!ok()) return false;

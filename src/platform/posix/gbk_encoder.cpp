@@ -3,11 +3,9 @@
 #include "platform/gbk.h"
 
 namespace qbx::platform {
-namespace {
 
-// The code point at the start of `text` and its length in bytes; length 0
-// when the bytes there are not UTF-8.
 std::pair<char32_t, std::size_t> next_code_point(std::string_view text) {
+    if (text.empty()) return {0, 0};
     auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     unsigned char first = byte(0);
     std::size_t length = first < 0x80 ? 1 : first >= 0xF0 && first < 0xF8 ? 4 : first >= 0xE0 ? 3 : first >= 0xC2 ? 2 : 0;
@@ -20,15 +18,13 @@ std::pair<char32_t, std::size_t> next_code_point(std::string_view text) {
     return {c, length};
 }
 
-}  // namespace
-
 GbkEncoder::GbkEncoder(const std::function<std::string(std::string_view)>& decode) {
     for (int lead = 0x81; lead <= 0xFE; ++lead)
         for (int trail = 0x40; trail <= 0xFE; ++trail) {
             if (!is_gbk_trail(static_cast<unsigned char>(trail))) continue;
             const char gbk[] = {static_cast<char>(lead), static_cast<char>(trail)};
             std::string utf8 = decode(std::string_view(gbk, 2));
-            auto [c, length] = next_code_point(utf8.empty() ? std::string_view("?") : utf8);
+            auto [c, length] = next_code_point(utf8);
             if (length == utf8.size() && c != U'?' && c >= 0x80)
                 glyphs_.emplace(c, static_cast<std::uint16_t>(lead << 8 | trail));
         }

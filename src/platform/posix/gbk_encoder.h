@@ -8,8 +8,13 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 namespace qbx::platform {
+
+// The code point at the start of `text` and its length in bytes; length 0
+// when the bytes there are not UTF-8.
+std::pair<char32_t, std::size_t> next_code_point(std::string_view text);
 
 class GbkEncoder {
 public:

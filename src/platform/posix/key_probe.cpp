@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/posix/screen_output.h"
+#include "platform/posix/write_fully.h"
 
 namespace qbx::platform {
 namespace {

@@ -1,5 +1,6 @@
 #include "platform/posix/line_editor.h"
 
+#include "platform/gbk.h"
 #include "platform/key_decoder.h"
 
 namespace qbx::platform {
@@ -19,7 +20,7 @@ bool is_continuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 
 std::size_t LineEditor::character_length(unsigned char lead) const {
     if (lead < 0x80) return 1;
-    if (!utf8_) return lead >= 0x81 && lead <= 0xFE ? 2 : 0;
+    if (!utf8_) return is_gbk_lead(lead) ? 2 : 0;
     if (lead >= 0xC2 && lead <= 0xDF) return 2;
     if (lead >= 0xE0 && lead <= 0xEF) return 3;
     if (lead >= 0xF0 && lead <= 0xF4) return 4;

@@ -31,13 +31,9 @@ public:
         changed_ = true;
     }
 
-    // The window has this size now: everything is painted again.
+    // The window has this size now: everything is painted again. Also after
+    // a stop, when the terminal's screen was someone else's meanwhile.
     void resize(ScreenSize window);
-    // The terminal's screen was someone else's meanwhile: paint it all again.
-    void repaint() {
-        painter_.forget();
-        changed_ = true;
-    }
 
     void show_box(std::string_view caption, std::string_view text);
     void close_box() {

@@ -1,9 +1,6 @@
 #include "platform/posix/screen_painter.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 
 namespace qbx::platform {
 namespace {
@@ -193,16 +190,6 @@ void ScreenPainter::echoed(std::size_t bytes) {
     }
     for (std::size_t r = 0; r <= reach; ++r) row_known_[cursor_row_ + r] = false;
     cursor_row_ = cursor_column_ = -1;
-}
-
-bool write_fully(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
 }
 
 }  // namespace qbx::platform

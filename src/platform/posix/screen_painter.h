@@ -53,8 +53,4 @@ private:
     int cursor_visible_ = -1;
 };
 
-// Writes all of bytes; one write call unless the fd takes less at a time.
-// False when the terminal is gone.
-bool write_fully(int fd, std::string_view bytes);
-
 }  // namespace qbx::platform

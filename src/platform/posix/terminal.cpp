@@ -11,6 +11,7 @@
 
 #include "platform/posix/key_probe.h"
 #include "platform/posix/process.h"
+#include "platform/posix/write_fully.h"
 
 namespace qbx::platform {
 namespace {

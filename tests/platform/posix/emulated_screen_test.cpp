@@ -166,6 +166,17 @@ protected:
         emulated_.resize(size);
         pthread_kill(blocked, SIGWINCH);
     }
+    // The game writes "prompt>" and reads a line after it.
+    std::string read_line_at_prompt() {
+        std::string line;
+        step([&] {
+            terminal_.write("prompt>");
+            expected_.write("prompt>");
+            ASSERT_TRUE(terminal_.read_line(line));
+            expected_.echoed(line, line.size());
+        });
+        return line;
+    }
     std::string differences() { return emulated_.differences(expected_.view(), encoding_); }
 
     FakeTerminal fake_{FakeTerminal::NO_KITTY};
@@ -216,13 +227,7 @@ TEST_F(EmulatedPty, AResizeDuringALineReadKeepsThePromptAndTheTyping) {
         fake_.wait_for("ab", at);  // painted again with the typing
         fake_.type("c\r");
     });
-    std::string line;
-    step([&] {
-        terminal_.write("prompt>");
-        expected_.write("prompt>");
-        ASSERT_TRUE(terminal_.read_line(line));
-        expected_.echoed(line, line.size());
-    });
+    std::string line = read_line_at_prompt();
     player.join();
     EXPECT_EQ(line, "abc");
     EXPECT_EQ(differences(), "");
@@ -254,13 +259,7 @@ TEST_F(EmulatedPty, ATypedEscapeSequenceNeverReachesTheTerminalWhenTheScreenIsPa
         fake_.wait_for("prompt>");
         fake_.type(typed + "ok\r");
     });
-    std::string line;
-    step([&] {
-        terminal_.write("prompt>");
-        expected_.write("prompt>");
-        ASSERT_TRUE(terminal_.read_line(line));
-        expected_.echoed(line, line.size());
-    });
+    std::string line = read_line_at_prompt();
     player.join();
     EXPECT_EQ(line, "ok");
     std::size_t before = fake_.output().size();

@@ -109,7 +109,7 @@ TEST_F(ScreenOutputTest, ATypedLineIsPaintedAgainAsText) {
     menu(out_);
     out_.take_frame(true);
     out_.echoed("\x1b[?1049l", 8);
-    out_.repaint();
+    out_.resize({24, 80});  // as after a stop
     std::string frame = out_.take_frame();
     EXPECT_EQ(frame.find("\x1b[?1049l"), std::string::npos);
     EXPECT_NE(frame.find("^[[?1049l"), std::string::npos);
