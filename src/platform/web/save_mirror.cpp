@@ -4,6 +4,7 @@
 #include <iterator>
 #include <optional>
 
+#include "platform/file_replacement.h"
 #include "platform/web/page_bridge.h"
 
 namespace qbx::platform {
@@ -26,7 +27,7 @@ SaveMirror::SaveMirror(std::string path) : path_(std::move(path)) {
     if (length < 0) return;
     kept_.assign(buffer, static_cast<std::size_t>(length));
     has_kept_ = true;
-    std::ofstream(path_, std::ios::binary | std::ios::trunc) << kept_;
+    replace_file(path_, kept_);
 }
 
 // A save file that is gone (never written yet) leaves the kept one alone.
