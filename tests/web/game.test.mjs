@@ -16,7 +16,7 @@ async function withGame(extra, body) {
   let page;
   try {
     page = await h.openGame(browser.context, server.url);
-    await body(page, server.url);
+    await body(page);
   } finally {
     if (page) await page.close({ runBeforeUnload: false });
     server.close();
@@ -62,7 +62,7 @@ test('the update check asks the page\'s own folder; an answer there is news', as
   }
 });
 
-test('level 1 cleared with held keys, and the save survives a reload', () => withGame({}, async (page, url) => {
+test('level 1 cleared with held keys, and the save survives a reload', () => withGame({}, async (page) => {
   await h.signIn(page);
   await h.enterLevel(page, {
     chapter: '1', listed: '开始冒险吧!', level: '4', storyEnd: '按任意键继续游戏',
