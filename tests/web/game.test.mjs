@@ -16,7 +16,7 @@ async function withGame(extra, body) {
   let page;
   try {
     page = await h.openGame(browser.context, server.url);
-    await body(page, server.url);
+    await body(page);
   } finally {
     if (page) await page.close({ runBeforeUnload: false });
     server.close();
@@ -62,12 +62,11 @@ test('the update check asks the page\'s own folder; an answer there is news', as
   }
 });
 
-test('level 1 cleared with held keys, and the save survives a reload', () => withGame({}, async (page, url) => {
+test('level 1 cleared with held keys, and the save survives a reload', () => withGame({}, async (page) => {
   await h.signIn(page);
-  await h.tap(page, '1');
-  await h.waitForText(page, '开始冒险吧!');
-  await h.tap(page, '4');
-  await h.skipStory(page, '按任意键继续游戏');
+  await h.enterLevel(page, {
+    chapter: '1', listed: '开始冒险吧!', level: '4', storyEnd: '按任意键继续游戏',
+  });
   await h.tap(page, 'Enter');
   await h.waitForText(page, '尝试着使用W,A,S,D控制角色进入大门吧!');
   await h.screenshot(page, 'level1.png');
@@ -194,10 +193,9 @@ async function pipeFrame(page) {
 
 test('the pipe run: W held rises, let go sinks', () => withGame({}, async (page) => {
   await h.signIn(page, 'Qg000');  // chapter one cleared
-  await h.tap(page, '2');
-  await h.waitForText(page, '第八关:计算小能手(冒险中)');
-  await h.tap(page, '4');
-  await h.skipStory(page, '累计里程:0');
+  await h.enterLevel(page, {
+    chapter: '2', listed: '第八关:计算小能手(冒险中)', level: '4', storyEnd: '累计里程:0',
+  });
   await h.tap(page, 'Space');
 
   // (distance, row) of every frame seen; W held until the player is high.
@@ -231,10 +229,9 @@ test('the pipe run: W held rises, let go sinks', () => withGame({}, async (page)
 
 test('level 7 says once that the browser keeps Ctrl+W outside full screen', () => withGame({}, async (page) => {
   await h.signIn(page, 'Qf310');  // six levels cleared, the shotgun bought
-  await h.tap(page, '1');
-  await h.waitForText(page, '第七关:千万别手欠2(boss挑战中!)');
-  await h.tap(page, '0');
-  await h.skipStory(page, '按任意键开始挑战!');
+  await h.enterLevel(page, {
+    chapter: '1', listed: '第七关:千万别手欠2(boss挑战中!)', level: '0', storyEnd: '按任意键开始挑战!',
+  });
   await h.tap(page, 'Space');
   await h.waitForText(page, '提示:浏览器自己留着Ctrl+W(向上开枪)');
   await h.tap(page, 's');

@@ -165,6 +165,15 @@ export async function skipStory(page, text) {
   }
 }
 
+// From the main menu into a level: the chapter's key, the level's once the
+// chapter lists `listed`, then its story skipped up to `storyEnd`.
+export async function enterLevel(page, { chapter, listed, level, storyEnd }) {
+  await tap(page, chapter);
+  await waitForText(page, listed);
+  await tap(page, level);
+  return skipStory(page, storyEnd);
+}
+
 // Text from an input method: composed, then committed.
 export async function compose(page, text) {
   const cdp = await page.context().newCDPSession(page);

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <optional>
 
+#include "platform/file_replacement.h"
 #include "platform/web/page_bridge.h"
 
 namespace qbx::platform {
@@ -24,18 +25,16 @@ SaveMirror::SaveMirror(std::string path) : path_(std::move(path)) {
     char buffer[SAVE_CAPACITY];
     int length = qbx_page_load_save(buffer, SAVE_CAPACITY);
     if (length < 0) return;
-    kept_.assign(buffer, static_cast<std::size_t>(length));
-    has_kept_ = true;
-    std::ofstream(path_, std::ios::binary | std::ios::trunc) << kept_;
+    kept_.emplace(buffer, static_cast<std::size_t>(length));
+    replace_file(path_, *kept_);
 }
 
 // A save file that is gone (never written yet) leaves the kept one alone.
 void SaveMirror::sync() {
     std::optional<std::string> now = read_file(path_);
-    if (!now || (has_kept_ && *now == kept_)) return;
-    kept_ = *now;
-    has_kept_ = true;
-    qbx_page_store_save(kept_.data(), static_cast<int>(kept_.size()));
+    if (!now || now == kept_) return;
+    kept_ = std::move(now);
+    qbx_page_store_save(kept_->data(), static_cast<int>(kept_->size()));
 }
 
 }  // namespace qbx::platform

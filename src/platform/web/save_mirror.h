@@ -3,6 +3,7 @@
 // storage follows it, so a save survives a reload.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace qbx::platform {
@@ -16,8 +17,8 @@ public:
 
 private:
     std::string path_;
-    std::string kept_;
-    bool has_kept_ = false;
+    // What storage holds; none until a save was kept or loaded.
+    std::optional<std::string> kept_;
 };
 
 }  // namespace qbx::platform

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdint>
 #include <ctime>
-#include <fstream>
 
+#include "platform/file_replacement.h"
 #include "platform/web/page_bridge.h"
 
 namespace qbx::platform {
@@ -98,10 +98,10 @@ void WebTerminal::open_url(const std::string& url) { qbx_page_open_url(url.c_str
 void WebTerminal::download(const std::string& url, const std::string& path) {
     settle();
     pace_.break_off();
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
     std::string body(FETCH_CAPACITY, '\0');
     int length = qbx_page_fetch(file_name_of(url).c_str(), body.data(), FETCH_CAPACITY);
-    if (length > 0) file.write(body.data(), length);
+    body.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
+    replace_file(path, body);
 }
 
 long long WebTerminal::clock_seconds() { return static_cast<long long>(std::time(nullptr)); }
