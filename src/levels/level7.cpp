@@ -14,6 +14,7 @@
 #include "console/console.h"
 #include "levels/darkness.h"
 #include "levels/difficulty.h"
+#include "levels/level7_maze.h"
 #include "levels/levels.h"
 #include "levels/maze.h"
 #include "levels/monster.h"
@@ -27,34 +28,74 @@ enum Code {
     ELEVATOR_WALL = 3, FLASHLIGHT = 4, BLUE_BULLET = 5, YELLOW_BULLET = 6, DOOR = 9, SPIKE = -1, LIGHT = -2,
 };
 
-constexpr int LAYOUT[25][30] = {
-    //  0  1  2  3  4  5  6  7  8  9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 26 27 28 29
-    {3, 9, 3, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},  // 0
-    {3, 0, 3, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1},  // 1
-    {3, 0, 3, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 1},  // 2
-    {3, 0, 3, 0, 1, 0, 0, 0, 1, 0, 1, 0, 1, 0, 0, 0, 1, 0, 1, 0, 1, 0, 0, 0, 1, 0, 1, 0, 0, 1},  // 3
-    {1, 0, 0, 0, 1, 1, 1, 1, 1, 0, 1, 0, 1, 1, 1, 1, 1, 0, 1, 0, 1, 1, 1, 1, 1, 0, 1, 1, 0, 1},  // 4
-    {1, 4, 1, 0, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1},  // 5
-    {1, 0, 1, 1, 1, 1, 1, 0, 1, 0, 1, 1, 1, 1, 1, 0, 1, 0, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 0, 1},  // 6
-    {1, 0, 0, 0, 0, 5, 1, 0, 1, 0, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 1},  // 7
-    {1, 1, 1, 1, 1, 0, 1, 0, 1, 1, 1, 1, 1, 0, 1, 0, 1, 1, 1, 1, 1, 0, 1, 0, 1, 0, 1, 1, 1, 1},  // 8
-    {1, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 1, 0, 1, 0, 1, 0, 1, 0, 0, 1},  // 9
-    {1, 0, 1, 1, 1, 0, 1, 1, 1, 1, 1, 0, 1, 0, 1, 1, 1, 1, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 1},  // 10
-    {1, 0, 1, 0, 0, 0, 0, 0, 0, 5, 1, 0, 1, 0, 0, 0, 0, 0, 1, 0, 1, 0, 1, 0, 0, 0, 1, 0, 1, 1},  // 11
-    {1, 0, 1, 0, 1, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 1, 0, 1, 0, 1, 0, 0, 0, 0, 0, 1, 0, 1, 1},  // 12
-    {1, 0, 1, 5, 1, 0, 1, 0, 1, 0, 1, 1, 1, 1, 1, 0, 1, 0, 6, 0, 1, 1, 1, 0, 1, 0, 1, 0, 1, 1},  // 13
-    {1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 0, 0, 0, 0, 1, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 1},  // 14
-    {1, 0, 1, 0, 1, 0, 1, 0, 1, 1, 1, 1, 1, 0, 1, 0, 1, 0, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 1},  // 15
-    {1, 0, 1, 0, 1, 0, 1, 0, 0, 0, 0, 0, 1, 0, 1, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1},  // 16
-    {1, 0, 1, 0, 1, 0, 1, 1, 1, 1, 1, 0, 1, 0, 1, 0, 1, 1, 1, 1, 1, 0, 1, 0, 0, 0, 0, 0, 0, 1},  // 17
-    {1, 0, 1, 0, 1, 0, 0, 0, 0, 0, 1, 0, 1, 0, 1, 0, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 1},  // 18
-    {1, 0, 1, 0, 1, 1, 1, 1, 1, 0, 1, 0, 1, 0, 1, 1, 1, 1, 1, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 1},  // 19
-    {1, 0, 1, 0, 0, 0, 0, 0, 1, 0, 1, 0, 1, 0, 0, 0, 0, 0, 1, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 1},  // 20
-    {1, 0, 1, 1, 1, 1, 1, 0, 1, 0, 1, 0, 1, 1, 1, 1, 1, 0, 1, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 1},  // 21
-    {1, 0, 0, 0, 0, 0, 1, 0, 1, 0, 1, 0, 0, 0, 0, 0, 1, 0, 1, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 1},  // 22
-    {1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1},  // 23
-    {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},  // 24
+constexpr int ROWS = 25;
+constexpr int COLS = 30;
+
+// The maze is drawn one character a cell, read through the legend into
+// the cell codes when the game is built. The player starts at (1, 1)
+// under the door; the boss rests at (20, 24), in the open arena.
+struct Symbol {
+    char symbol;
+    int code;
 };
+constexpr Symbol LEGEND[] = {
+    {' ', FLOOR},
+    {'#', WALL},
+    {'E', ELEVATOR_WALL},
+    {'D', DOOR},
+    {'F', FLASHLIGHT},
+    {'B', BLUE_BULLET},
+    {'Y', YELLOW_BULLET},
+};
+
+constexpr char MAP[ROWS][COLS + 1] = {
+    //           1         2
+    // 012345678901234567890123456789
+      "EDE###########################",  // 0
+      "E E   #   #   #   #   #   # ##",  // 1
+      "E E # # # # # # # # # # # # ##",  // 2
+      "E E #   # # #   # # #   # #  #",  // 3
+      "#   ##### # ##### # ##### ## #",  // 4
+      "#F#     # #     # #     #    #",  // 5
+      "# ##### # ##### # ##### #### #",  // 6
+      "#    B# #     # #     # #    #",  // 7
+      "##### # ##### # ##### # # ####",  // 8
+      "#   # #     # #     # # # #  #",  // 9
+      "# ### ##### # ##### # # # # ##",  // 10
+      "# #      B# #     # # #   # ##",  // 11
+      "# # #   # #     # # #     # ##",  // 12
+      "# #B# # # ##### # Y ### # # ##",  // 13
+      "# # # # #     # # #       # ##",  // 14
+      "# # # # ##### # # #####      #",  // 15
+      "# # # #     # # #     #      #",  // 16
+      "# # # ##### # # ##### #      #",  // 17
+      "# # #     # # #     # #      #",  // 18
+      "# # ##### # # ##### # #      #",  // 19
+      "# #     # # #     # # #      #",  // 20
+      "# ##### # # ##### # # #      #",  // 21
+      "#     # # #     # # # #      #",  // 22
+      "#     #     # # # # #        #",  // 23
+      "##############################",  // 24
+};
+
+constexpr int code_of(char symbol) {
+    for (const Symbol& entry : LEGEND)
+        if (entry.symbol == symbol) return entry.code;
+    throw "a map character missing from the legend";  // at compile time: a build error
+}
+
+struct Layout {
+    int cells[ROWS][COLS];
+};
+
+constexpr Layout read_map() {
+    Layout layout{};
+    for (int row = 0; row < ROWS; ++row)
+        for (int col = 0; col < COLS; ++col) layout.cells[row][col] = code_of(MAP[row][col]);
+    return layout;
+}
+
+constexpr Layout LAYOUT = read_map();
 
 constexpr CellKind CELLS[] = {
     // code         glyph  colour         blocks
@@ -217,11 +258,13 @@ void caught(Terminal& handle, Maze& maze, State& level) {
 
 }  // namespace
 
+Maze level7_maze() { return make_maze(LAYOUT.cells, CELLS, BOUNDS, START); }
+
 void case7(Terminal& handle) {
     cls();
     if (shop[0] == 0) return refuse(handle);
     intro(handle, 7, INTRO, "\n按任意键开始挑战!\n");
-    Maze maze = make_maze(LAYOUT, CELLS, BOUNDS, START);
+    Maze maze = level7_maze();
     const Position& me = maze.player;
     State level;
     bool told_of_ctrl_w = false;

@@ -2,11 +2,13 @@
 
 #include <memory>
 #include <regex>
+#include <string>
 #include <vector>
 
 #include "console/console.h"
 #include "console/input.h"
 #include "hub/main_menu.h"
+#include "levels/level7_maze.h"
 #include "level_test_support.h"
 
 namespace qbx::test {
@@ -79,6 +81,48 @@ std::vector<std::string> grid_of(const std::string& screen) {
     while (first < lines.size() && (lines[first].rfind("规则", 0) == 0 || lines[first].rfind("原来", 0) == 0)) ++first;
     if (first + 25 > lines.size()) return {};
     return {lines.begin() + first, lines.begin() + first + 25};
+}
+
+// The maze's cell codes as the level has always had them, one digit a
+// cell, written down apart from the map the level draws them from.
+constexpr const char* CODES_BY_ROW[] = {
+    "393111111111111111111111111111",
+    "303000100010001000100010001011",
+    "303010101010101010101010101011",
+    "303010001010100010101000101001",
+    "100011111010111110101111101101",
+    "141000001010000010100000100001",
+    "101111101011111010111110111101",
+    "100005101000001010000010100001",
+    "111110101111101011111010101111",
+    "100010100000101000001010101001",
+    "101110111110101111101010101011",
+    "101000000510100000101010001011",
+    "101010001010000010101000001011",
+    "101510101011111010601110101011",
+    "101010101000001010100000001011",
+    "101010101111101010111110000001",
+    "101010100000101010000010000001",
+    "101010111110101011111010000001",
+    "101010000010101000001010000001",
+    "101011111010101111101010000001",
+    "101000001010100000101010000001",
+    "101111101010111110101010000001",
+    "100000101010000010101010000001",
+    "100000100000101010101000000001",
+    "111111111111111111111111111111",
+};
+
+TEST(Level7Maze, HoldsTheCellsItAlwaysHad) {
+    Maze maze = level7_maze();
+    ASSERT_EQ(maze.rows, 25);
+    ASSERT_EQ(maze.cols, 30);
+    for (int row = 0; row < maze.rows; ++row) {
+        SCOPED_TRACE("row " + std::to_string(row));
+        std::string codes;
+        for (int col = 0; col < maze.cols; ++col) codes += std::to_string(cell(maze, {row, col}));
+        EXPECT_EQ(codes, CODES_BY_ROW[row]);
+    }
 }
 
 TEST_F(Level7Test, WithoutTheShotgunItRefusesAndReturnsUnasked) {
