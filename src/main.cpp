@@ -31,13 +31,16 @@ namespace {
 using qbx::platform::GameExit;
 
 const char* const USAGE =
-    "usage: qbx [--record FILE | --replay FILE [--colors]] [--keys] [--help] [--version]\n"
+    "usage: qbx [--record FILE | --replay FILE [--colors] [--summary]] [--keys] [--help]\n"
+    "           [--version]\n"
     "\n"
     "  (no option)      play in this terminal\n"
     "  --record FILE    play, and write the session to FILE for --replay\n"
     "  --replay FILE    play the session FILE without a terminal and print every\n"
     "                   screen the player would have seen (UTF-8)\n"
     "  --colors         with --replay: mark colours as {N} (console attribute)\n"
+    "  --summary        with --replay: of real-time play (the pipe run) print only\n"
+    "                   the screens where it waits and ends, not every frame\n"
     "  --keys           tell how this terminal reports held keys\n"
     "  --help           this text\n"
     "  --version        the game's version\n";
@@ -74,7 +77,7 @@ bool output_open() {
 // Plays a session file; 0 when it ran out normally, the game's status when
 // the game ended itself, 3 when the script and the game disagree, 2 when
 // there is no session to read or nowhere to write the replay.
-int replay(const std::string& path, bool colors) {
+int replay(const std::string& path, bool colors, bool summary) {
     using qbx::platform::printable;
     if (!output_open()) {
         std::cerr << "qbx: standard output is closed: nowhere to write the replay\n";
@@ -100,6 +103,7 @@ int replay(const std::string& path, bool colors) {
     int status = 0;
     try {
         qbx::platform::VirtualTerminal terminal(qbx::platform::parse_session(file), &std::cout, colors);
+        if (summary) terminal.summarise_real_time();
         qbx::set_terminal(&terminal);
         try {
             qbx::main(terminal, terminal);
@@ -167,6 +171,7 @@ int main(int argc, char** argv) {
     bool replaying = false;  // an empty name is a mistake to report, not "no replay"
     std::string record_file;
     bool colors = false;
+    bool summary = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -191,6 +196,8 @@ int main(int argc, char** argv) {
         }
         if (arg == "--colors") {
             colors = true;
+        } else if (arg == "--summary") {
+            summary = true;
         } else if (arg == "--replay" && i + 1 < argc) {
             replay_file = argv[++i];
             replaying = true;
@@ -205,9 +212,9 @@ int main(int argc, char** argv) {
         std::cerr << "qbx: --record and --replay do not go together\n";
         return 2;
     }
-    if (replaying) return replay(replay_file, colors);
-    if (colors) {
-        std::cerr << "qbx: --colors goes with --replay FILE\n";
+    if (replaying) return replay(replay_file, colors, summary);
+    if (colors || summary) {
+        std::cerr << "qbx: " << (colors ? "--colors" : "--summary") << " goes with --replay FILE\n";
         return 2;
     }
     return play(record_file);

@@ -30,9 +30,13 @@ void VirtualTerminal::write(std::string_view gbk) {
 void VirtualTerminal::set_attribute(int attribute) { attribute_ = attribute & 0xFF; }
 
 void VirtualTerminal::clear_screen() {
-    if (changed_) dump("clear");
+    if (changed_ && summarise_real_time_ && real_time_ && screen_from_real_time_)
+        ++unshown_screens_;
+    else if (changed_)
+        dump("clear");
     lines_.assign(1, {});
     changed_ = false;
+    screen_from_real_time_ = real_time_;
 }
 
 std::string VirtualTerminal::render_line(const std::vector<Cell>& line, bool colors) const {
@@ -71,6 +75,10 @@ void VirtualTerminal::emit(const std::string& gbk) {
 }
 
 void VirtualTerminal::dump(const char* reason) {
+    if (unshown_screens_ > 0) {
+        emit("... " + std::to_string(unshown_screens_) + " real-time screens not shown\n");
+        unshown_screens_ = 0;
+    }
     emit("--- " + std::to_string(++dumps_) + " " + reason + " " + std::to_string(now_ms_) + "ms\n" +
          render(colors_));
     changed_ = false;

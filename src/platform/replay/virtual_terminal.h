@@ -64,6 +64,10 @@ public:
     void set_exact_keys(bool exact) { exact_keys_ = exact; }
     // Plays a browser tab that keeps Ctrl with this letter for itself.
     void keep_ctrl_chord(int letter) { kept_chord_ = letter; }
+    // Screens drawn and cleared during real-time play are counted instead
+    // of dumped: what stays is every wait, line read and ending (and the
+    // screens before and after), so a transcript of a long run can be read.
+    void summarise_real_time() { summarise_real_time_ = true; }
     bool script_done() const { return events_.empty(); }
 
 private:
@@ -94,6 +98,9 @@ private:
     bool exact_keys_ = true;
     int kept_chord_ = 0;
     bool real_time_ = false;
+    bool summarise_real_time_ = false;
+    bool screen_from_real_time_ = false;  // the screen began in real-time play
+    int unshown_screens_ = 0;
     int dumps_ = 0;
     std::string transcript_;
 

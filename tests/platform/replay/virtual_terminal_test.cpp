@@ -104,6 +104,44 @@ TEST(VirtualTerminal, DumpsWhenBlockingAndBeforeAChangedScreenIsCleared) {
     EXPECT_EQ(t.clock_seconds(), 101);
 }
 
+// A story, a key wait in real time, three frames, and the screen after
+// real time ends.
+std::string real_time_stretch(bool summarise) {
+    VirtualTerminal t("key x\n");
+    if (summarise) t.summarise_real_time();
+    t.write("story");
+    t.set_real_time(true);
+    t.clear_screen();
+    t.write("frame 0");
+    t.wait_key();
+    for (int frame = 1; frame <= 3; ++frame) {
+        t.clear_screen();
+        t.write("frame " + std::to_string(frame));
+        t.sleep_ms(50);
+    }
+    t.set_real_time(false);
+    t.clear_screen();
+    t.write("ending");
+    t.finish();
+    return t.transcript();
+}
+
+TEST(VirtualTerminal, ASummaryCountsRealTimeScreensInsteadOfDumpingThem) {
+    EXPECT_EQ(real_time_stretch(false),
+              "--- 1 clear 0ms\nstory\n"
+              "--- 2 pause 0ms\nframe 0\n"
+              "--- 3 clear 50ms\nframe 1\n"
+              "--- 4 clear 100ms\nframe 2\n"
+              "--- 5 clear 150ms\nframe 3\n"
+              "--- 6 end 150ms\nending\n");
+    EXPECT_EQ(real_time_stretch(true),
+              "--- 1 clear 0ms\nstory\n"
+              "--- 2 pause 0ms\nframe 0\n"
+              "... 2 real-time screens not shown\n"
+              "--- 3 clear 150ms\nframe 3\n"  // the last frame, once real time is over
+              "--- 4 end 150ms\nending\n");
+}
+
 TEST(VirtualTerminal, ColourMarksOnlyWhereTheAttributeChanges) {
     VirtualTerminal t("");
     t.write("a");
