@@ -5,7 +5,7 @@
 #include <string>
 
 #include "counted_writes.h"
-#include "platform/posix/encoding.h"
+#include "platform/ansi/encoding.h"
 #include "platform/posix/fake_terminal.h"
 #include "platform/posix/input.h"
 #include "platform/posix/terminal.h"

@@ -10,7 +10,7 @@
 #include "counted_writes.h"
 #include "platform/posix/fake_terminal.h"
 #include "platform/posix/input.h"
-#include "platform/posix/screen_output.h"
+#include "platform/ansi/screen_output.h"
 #include "platform/posix/terminal.h"
 
 namespace {

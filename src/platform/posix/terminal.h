@@ -10,10 +10,10 @@
 #include <string_view>
 
 #include "platform/key_decoder.h"
-#include "platform/posix/encoding.h"
+#include "platform/ansi/encoding.h"
 #include "platform/posix/input.h"
 #include "platform/posix/line_editor.h"
-#include "platform/posix/screen_output.h"
+#include "platform/ansi/screen_output.h"
 #include "platform/posix/tty_modes.h"
 #include "platform/posix/window_size.h"
 #include "platform/sleep_pace.h"

@@ -5,7 +5,7 @@
 
 #include "console/console.h"
 #include "hub/main_menu.h"
-#include "platform/posix/encoding.h"
+#include "platform/ansi/encoding.h"
 #include "platform/web/page_bridge.h"
 #include "platform/web/web_terminal.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/posix/encoding.h"
-#include "platform/posix/screen_output.h"
+#include "platform/ansi/encoding.h"
+#include "platform/ansi/screen_output.h"
 #include "platform/sleep_pace.h"
 #include "platform/terminal.h"
 #include "platform/web/save_mirror.h"

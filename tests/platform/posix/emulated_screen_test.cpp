@@ -14,7 +14,7 @@
 #include "hub/main_menu.h"
 #include "platform/posix/emulated_terminal.h"
 #include "platform/posix/fake_terminal.h"
-#include "platform/posix/screen_output.h"
+#include "platform/ansi/screen_output.h"
 #include "platform/posix/terminal.h"
 #include "support/test_support.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/posix/encoding.h"
+#include "platform/ansi/encoding.h"
 #include "platform/screen_model.h"
 
 namespace qbx::platform {

@@ -1,4 +1,4 @@
-#include "platform/posix/screen_painter.h"
+#include "platform/ansi/screen_painter.h"
 
 #include <algorithm>
 

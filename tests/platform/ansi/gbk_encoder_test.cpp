@@ -1,4 +1,4 @@
-#include "platform/posix/gbk_encoder.h"
+#include "platform/ansi/gbk_encoder.h"
 
 #include <gtest/gtest.h>
 

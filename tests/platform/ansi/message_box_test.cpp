@@ -1,10 +1,10 @@
-#include "platform/posix/message_box.h"
+#include "platform/ansi/message_box.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/posix/encoding.h"
+#include "platform/ansi/encoding.h"
 
 namespace qbx::platform {
 namespace {

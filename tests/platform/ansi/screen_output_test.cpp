@@ -1,4 +1,4 @@
-#include "platform/posix/screen_output.h"
+#include "platform/ansi/screen_output.h"
 
 #include <gtest/gtest.h>
 

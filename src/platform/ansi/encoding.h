@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/posix/gbk_encoder.h"
+#include "platform/ansi/gbk_encoder.h"
 
 namespace qbx::platform {
 

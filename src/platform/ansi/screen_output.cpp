@@ -1,6 +1,6 @@
-#include "platform/posix/screen_output.h"
+#include "platform/ansi/screen_output.h"
 
-#include "platform/posix/message_box.h"
+#include "platform/ansi/message_box.h"
 
 namespace qbx::platform {
 

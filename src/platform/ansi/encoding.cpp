@@ -1,4 +1,4 @@
-#include "platform/posix/encoding.h"
+#include "platform/ansi/encoding.h"
 
 #include <langinfo.h>
 #include <strings.h>

@@ -1,9 +1,9 @@
-#include "platform/posix/message_box.h"
+#include "platform/ansi/message_box.h"
 
 #include <algorithm>
 
 #include "platform/gbk.h"
-#include "platform/posix/encoding.h"
+#include "platform/ansi/encoding.h"
 
 namespace qbx::platform {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/posix/encoding.h"
+#include "platform/ansi/encoding.h"
 #include "platform/screen_model.h"
 
 namespace qbx::platform {
