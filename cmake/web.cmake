@@ -27,7 +27,7 @@ target_compile_definitions(qbx_core PUBLIC QBX_DATA_FROM_BIN=".")
 target_compile_options(qbx_core PUBLIC -fexceptions)
 
 add_executable(qbx_web
-    src/platform/web/page_main.cpp
+    src/web_main.cpp
     src/platform/web/save_mirror.cpp
     src/platform/web/web_terminal.cpp)
 target_link_libraries(qbx_web PRIVATE qbx_core)

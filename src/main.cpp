@@ -17,14 +17,13 @@
 #include <memory>
 #include <string>
 
-#include "console/console.h"
-#include "hub/main_menu.h"
 #include "platform/gbk.h"
 #include "platform/native_terminal.h"
 #include "platform/paths.h"
 #include "platform/replay/recording_terminal.h"
 #include "platform/replay/virtual_terminal.h"
 #include "progress/save_code.h"
+#include "run_game.h"
 
 namespace {
 
@@ -104,13 +103,10 @@ int replay(const std::string& path, bool colors, bool summary) {
     try {
         qbx::platform::VirtualTerminal terminal(qbx::platform::parse_session(file), &std::cout, colors);
         if (summary) terminal.summarise_real_time();
-        qbx::set_terminal(&terminal);
         try {
-            qbx::main(terminal, terminal);
+            status = qbx::run_game(terminal).status;
+            terminal.event("exit " + std::to_string(status));
         } catch (const qbx::platform::ScriptEnd&) {
-        } catch (const GameExit& end) {
-            terminal.event("exit " + std::to_string(end.status));
-            status = end.status;
         }
         terminal.finish();
     } catch (const std::runtime_error& error) {  // a syntax error or a mismatch
@@ -143,13 +139,9 @@ int play(const std::string& record_file) {
             recorder = std::make_unique<qbx::platform::RecordingTerminal>(terminal, session);
         }
         qbx::platform::Terminal& game_terminal = recorder ? *recorder : static_cast<qbx::platform::Terminal&>(terminal);
-        qbx::set_terminal(&game_terminal);
-        try {
-            qbx::main(game_terminal, game_terminal);
-        } catch (const GameExit& end) {
-            status = end.status;
-            message = end.message;
-        }
+        GameExit end = qbx::run_game(game_terminal);
+        status = end.status;
+        message = end.message;
     } catch (const GameExit& end) {  // raised while the terminal was set up or restored
         status = end.status;
         message = end.message;

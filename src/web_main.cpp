@@ -3,24 +3,19 @@
 #include <exception>
 #include <string>
 
-#include "console/console.h"
-#include "hub/main_menu.h"
 #include "platform/ansi/encoding.h"
 #include "platform/web/page_bridge.h"
 #include "platform/web/web_terminal.h"
+#include "run_game.h"
 
 int main() {
     int status = 0;
     std::string shown;
     try {
         qbx::platform::WebTerminal terminal;
-        qbx::set_terminal(&terminal);
-        try {
-            qbx::main(terminal, terminal);
-        } catch (const qbx::platform::GameExit& end) {
-            status = end.status;
-            shown = qbx::platform::TerminalEncoding("UTF-8").convert(end.message);
-        }
+        qbx::platform::GameExit end = qbx::run_game(terminal);
+        status = end.status;
+        shown = qbx::platform::TerminalEncoding("UTF-8").convert(end.message);
     } catch (const std::exception& error) {
         status = 1;
         shown = error.what();
