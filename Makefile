@@ -7,8 +7,11 @@ build:
 	cmake --preset release
 	cmake --build --preset release
 
+# The game plays in this folder: its save and version files land here
+# (git ignores them) and it reads the notice pages of strings/ here.
+# Ctrl+C is how a player leaves, so its status 130 is no failure.
 play: build
-	cd build/release && ./qbx
+	@./build/release/qbx || [ $$? -eq 130 ]
 
 # The suite with the system's compiler (GCC on Debian), then with Clang.
 test:
