@@ -23,9 +23,22 @@ if(WIN32)
 else()
     install(TARGETS qbx RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
     install(DIRECTORY strings DESTINATION ${CMAKE_INSTALL_DATADIR}/qbx)
+    # The man page and the changelog go in compressed, as Debian keeps
+    # them (gzip -n: the same bytes from every build).
     configure_file(doc/qbx.6.in qbx.6 @ONLY)
-    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/qbx.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-    install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+    configure_file(packaging/debian/changelog.in changelog @ONLY)
+    find_program(QBX_GZIP gzip REQUIRED)
+    set(QBX_COMPRESSED_DOCS ${CMAKE_CURRENT_BINARY_DIR}/qbx.6.gz ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
+    foreach(compressed ${QBX_COMPRESSED_DOCS})
+        string(REGEX REPLACE "\\.gz$" "" plain ${compressed})
+        add_custom_command(OUTPUT ${compressed}
+            COMMAND ${QBX_GZIP} -9nkf ${plain}
+            DEPENDS ${plain} VERBATIM)
+    endforeach()
+    add_custom_target(qbx_compressed_docs ALL DEPENDS ${QBX_COMPRESSED_DOCS})
+    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/qbx.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+    install(FILES README.md packaging/debian/copyright ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
 endif()
 
 set(CPACK_PACKAGE_NAME qbx)
@@ -46,6 +59,9 @@ elseif(QBX_DPKG_SHLIBDEPS)
     set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
     set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
     set(CPACK_DEBIAN_PACKAGE_SECTION games)
+    # Debian keeps games in /usr/games; the data folder is found from the
+    # program's own folder, and ../share/qbx is the same from there.
+    set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/deb_games_dir.cmake)
     # Depends: the libraries the binary really links, as dpkg-shlibdeps
     # finds them. curl fetches the version file, xdg-open shows the
     # download page; the game plays without either.

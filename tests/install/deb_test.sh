@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # `make package` on Debian: builds the release game in its own tree
 # (build/package-check, incrementally) and its .deb, then checks what the
-# package holds and what it declares.
+# package holds and what it declares, and has lintian judge it.
 #
 # usage: deb_test.sh SOURCE_DIR
-# Exits 77 (skipped) without Debian's packaging tools, unless CI is set.
+# Exits 77 (skipped) without Debian's packaging tools, unless CI is set;
+# lintian is only required under CI.
 set -euo pipefail
 source "$(dirname "$0")/../support/own_tree.sh"
 source_dir=$(cd "$1" && pwd)
@@ -26,9 +27,11 @@ debs=("$build"/qbx_*.deb)
 deb=${debs[0]}
 
 failed=0
-expected="./usr/bin/qbx
+expected="./usr/games/qbx
 ./usr/share/doc/qbx/README.md
-./usr/share/man/man6/qbx.6
+./usr/share/doc/qbx/changelog.gz
+./usr/share/doc/qbx/copyright
+./usr/share/man/man6/qbx.6.gz
 ./usr/share/qbx/strings/notice1.qbx
 ./usr/share/qbx/strings/notice2.qbx"
 files=$(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | LC_ALL=C sort)
@@ -50,8 +53,16 @@ recommends=$(dpkg-deb --field "$deb" Recommends)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 dpkg-deb -x "$deb" "$work"
-if readelf -S "$work/usr/bin/qbx" | grep -E '\.symtab|\.debug_'; then
+if readelf -S "$work/usr/games/qbx" | grep -E '\.symtab|\.debug_'; then
     echo "the packaged qbx is not stripped"
+    failed=1
+fi
+
+# Debian's own judgement: no errors, no warnings.
+if command -v lintian >/dev/null; then
+    lintian --fail-on error,warning "$deb" 2>/dev/null || { echo "lintian finds faults in the package"; failed=1; }
+elif [ -n "${CI:-}" ]; then
+    echo "lintian is missing"
     failed=1
 fi
 exit $failed

@@ -14,7 +14,9 @@ cmake --install "$build" --prefix "$root/prefix" >"$root/install.log" || { cat "
 
 expected="bin/qbx
 share/doc/qbx/README.md
-share/man/man6/qbx.6
+share/doc/qbx/changelog.gz
+share/doc/qbx/copyright
+share/man/man6/qbx.6.gz
 share/qbx/strings/notice1.qbx
 share/qbx/strings/notice2.qbx"
 installed=$(cd "$root/prefix" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
@@ -23,7 +25,7 @@ if [ "$installed" != "$expected" ]; then
     exit 1
 fi
 if command -v groff >/dev/null; then
-    warnings=$(groff -man -Tutf8 -ww -z "$root/prefix/share/man/man6/qbx.6" 2>&1)
+    warnings=$(gzip -dc "$root/prefix/share/man/man6/qbx.6.gz" | groff -man -Tutf8 -ww -z 2>&1)
     [ -z "$warnings" ] || { echo "the man page has faults:"; echo "$warnings"; exit 1; }
 fi
 

@@ -1,0 +1,16 @@
+# Run by CPack in the .deb's staging tree, after the install: the program
+# moves from usr/bin to usr/games.
+file(GLOB_RECURSE programs LIST_DIRECTORIES false "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*/bin/qbx")
+if(NOT programs)
+    message(FATAL_ERROR "no bin/qbx under ${CPACK_TEMPORARY_INSTALL_DIRECTORY}")
+endif()
+foreach(program ${programs})
+    get_filename_component(bin ${program} DIRECTORY)
+    get_filename_component(prefix ${bin} DIRECTORY)
+    file(MAKE_DIRECTORY ${prefix}/games)
+    file(RENAME ${program} ${prefix}/games/qbx)
+    file(GLOB left ${bin}/*)
+    if(NOT left)
+        file(REMOVE_RECURSE ${bin})
+    endif()
+endforeach()
