@@ -36,6 +36,8 @@ STATE_QUERY = "\x1b[?u\x1b[?1049$p\x1b[?25$p\x1b[?1004$p\x1b[?2026$p\x1b[c"
 SHELL_FLAGS = "\x1b[>1u"
 WRAPPER_BANNER = "qbx wrapper: the game starts"
 WRAPPER_DONE = "qbx wrapper: the game has ended"
+# The window's title before the game, which it must find again after it.
+WRAPPER_TITLE = "qbx wrapper"
 
 
 class Failure(Exception):
@@ -73,6 +75,7 @@ def write_json(name, value):
 def inside(work, qbx):
     os.chdir(work)
     os.write(1, SHELL_FLAGS.encode())
+    os.write(1, ("\x1b]2;%s\x07" % WRAPPER_TITLE).encode())
     result = {"stty_before": stty(), "state_before": query_state(0)}
     print(WRAPPER_BANNER, flush=True)
     # Ctrl+C at a typed line signals the whole foreground group; a shell
@@ -193,6 +196,21 @@ class Session:
         if not answer.get("ok"):
             raise Failure("kitty get-text failed: %r" % answer)
         return answer["data"]
+
+    def window_title(self):
+        argv = ["kitty", "@", "--to", "unix:" + self.socket, "ls"]
+        windows = json.loads(subprocess.run(argv, env=self.env, capture_output=True, text=True).stdout)
+        return windows[0]["tabs"][0]["windows"][0]["title"]
+
+    def wait_title(self, title, timeout=10):
+        deadline = time.monotonic() + timeout
+        while True:
+            shown = self.window_title()
+            if shown == title:
+                return
+            if time.monotonic() > deadline:
+                raise Failure("the window title reads %r, not %r" % (shown, title))
+            time.sleep(0.1)
 
     def wait_screen(self, *texts, gone=(), timeout=15):
         """Waits until every one of texts is on the screen and none of gone."""

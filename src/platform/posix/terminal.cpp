@@ -12,6 +12,7 @@
 #include "platform/posix/key_probe.h"
 #include "platform/posix/process.h"
 #include "platform/posix/write_fully.h"
+#include "platform/window_title.h"
 
 namespace qbx::platform {
 namespace {
@@ -38,7 +39,7 @@ PosixTerminal::PosixTerminal(int in_fd, int out_fd)
       mode_(probe_keyboard(out_fd, input_)),
       output_(encoding_, window_size(out_fd)) {
     input_.set_mode(mode_);
-    modes_.start_screen(mode_ == KeyMode::exact);
+    modes_.start_screen(mode_ == KeyMode::exact, encoding_.convert(WINDOW_TITLE));
 }
 
 PosixTerminal::~PosixTerminal() { flush(); }

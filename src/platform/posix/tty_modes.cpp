@@ -24,6 +24,12 @@ constexpr std::string_view SCREEN_OFF = "\x1b[?2026l\x1b[0m\x1b[?25h\x1b[?1049l"
 // the terminal keeps one stack of flags per screen.
 constexpr std::string_view KEYS_ON = "\x1b[>11u\x1b[?1004h";
 constexpr std::string_view KEYS_OFF = "\x1b[<u\x1b[?1004l";
+// The window title: the player's own is pushed on the terminal's title
+// stack before the game sets its own, and popped on the way out. Terminals
+// without the stack ignore the push and pop; those without titles ignore
+// all three.
+constexpr std::string_view TITLE_PUSH = "\x1b[22;0t";
+constexpr std::string_view TITLE_POP = "\x1b[23;0t";
 
 // Everything the signal handlers touch: set up before they are installed,
 // changed only with the signals blocked.
@@ -36,6 +42,8 @@ volatile sig_atomic_t g_screen = 0;      // the game's screen is up
 volatile sig_atomic_t g_kitty_keys = 0;  // key reporting is wanted
 volatile sig_atomic_t g_in_line = 0;     // a typed line is being read: key reporting is off
 volatile sig_atomic_t g_resumed = 0;
+char g_title_set[128];  // the game's title as the terminal encodes it, in an OSC 0
+std::size_t g_title_set_size = 0;
 
 constexpr int ENDING_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr int JOB_SIGNALS[] = {SIGTSTP, SIGCONT};
@@ -56,10 +64,19 @@ void set_termios(const termios& t, int when) {
     }
 }
 
+void put_screen_on() {
+    put(TITLE_PUSH);
+    put({g_title_set, g_title_set_size});
+    put(SCREEN_ON);
+}
+
 // Async-signal-safe: only write and tcsetattr.
 void put_back(int when = TCSANOW) {
     if (g_kitty_keys && !g_in_line) put(KEYS_OFF);
-    if (g_screen) put(SCREEN_OFF);
+    if (g_screen) {
+        put(SCREEN_OFF);
+        put(TITLE_POP);
+    }
     set_termios(g_original, when);
 }
 
@@ -90,7 +107,7 @@ void drop_key_reports_in_flight() {
 
 void take_up_again() {
     set_termios(g_raw, TCSANOW);
-    if (g_screen) put(SCREEN_ON);
+    if (g_screen) put_screen_on();
     if (g_kitty_keys && !g_in_line) put(KEYS_ON);
 }
 
@@ -206,11 +223,15 @@ TtyModes::~TtyModes() {
     g_active = 0;
 }
 
-void TtyModes::start_screen(bool kitty_keys) {
+void TtyModes::start_screen(bool kitty_keys, std::string_view title) {
     SignalsBlocked blocked;
+    std::string title_set = "\x1b]0;" + std::string(title) + "\x07";
+    if (title_set.size() > sizeof g_title_set) title_set.clear();
+    std::memcpy(g_title_set, title_set.data(), title_set.size());
+    g_title_set_size = title_set.size();
     g_screen = 1;
     g_kitty_keys = kitty_keys;
-    put(SCREEN_ON);
+    put_screen_on();
     if (kitty_keys) put(KEYS_ON);
 }
 

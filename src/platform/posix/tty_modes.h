@@ -6,6 +6,8 @@
 // again on continue). Only one may exist at a time.
 #pragma once
 
+#include <string_view>
+
 namespace qbx::platform {
 
 class TtyModes {
@@ -17,10 +19,11 @@ public:
     TtyModes(const TtyModes&) = delete;
     TtyModes& operator=(const TtyModes&) = delete;
 
-    // The game's own screen (alternate screen), and with the kitty protocol
-    // its key reporting (every key as an escape code with press, repeat and
+    // The game's own screen (alternate screen) under the window title given
+    // in the terminal's encoding, and with the kitty protocol its key
+    // reporting (every key as an escape code with press, repeat and
     // release; focus changes).
-    void start_screen(bool kitty_keys);
+    void start_screen(bool kitty_keys, std::string_view title);
 
     // A typed line: key reporting off, so that typing comes as text.
     void begin_line_input();

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "platform/window_title.h"
 #include "platform/windows/wide.h"
 
 namespace qbx::platform {
@@ -17,8 +18,6 @@ std::atomic<ConsoleState*> active{nullptr};
 // choice of line editing. QuickEdit stays off while the game runs: a click
 // in the window would start a selection and freeze the game until Enter.
 constexpr DWORD KEPT_INPUT_FLAGS = ENABLE_INSERT_MODE;
-
-constexpr const char* TITLE = "新·奇葩闯关记";
 
 BOOL WINAPI on_control(DWORD event) {
     ConsoleState* state = active.load();
@@ -51,7 +50,7 @@ ConsoleState::ConsoleState(void* input, void* output) : input_(input), output_(o
     wchar_t title[1024] = L"";
     GetConsoleTitleW(title, 1024);
     original_title_ = title;
-    SetConsoleTitleW(widen(TITLE).c_str());
+    SetConsoleTitleW(widen(WINDOW_TITLE).c_str());
     interrupt_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     if (!interrupt_) throw std::runtime_error("cannot create an event");
     active = this;
