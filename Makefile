@@ -1,5 +1,5 @@
 # Thin wrapper over the CMake presets.
-.PHONY: play test test-clang bench build clean install package package-windows web
+.PHONY: play check test test-clang bench build clean install package package-windows web
 
 PREFIX ?= /usr/local
 
@@ -13,13 +13,19 @@ build:
 play: build
 	@./build/release/qbx || [ $$? -eq 130 ]
 
-# The suite with the system's compiler (GCC on Debian), then with Clang.
-test:
+# The fast tiers (unit, session, emulated tests) on the test build: the
+# loop to run after every edit.
+check:
 	cmake --preset test
 	cmake --build --preset test
-	ctest --preset test
-	$(MAKE) test-clang
+	ctest --preset check
 
+# Everything this machine can run, with the system's compiler (GCC on
+# Debian) and with Clang, ending with one summary of both builds.
+test:
+	bash tests/run_all.sh
+
+# The Clang build's part of `make test` alone.
 test-clang:
 	cmake --preset test-clang
 	cmake --build --preset test-clang

@@ -162,7 +162,7 @@ void frame_build_cost() {
         sent += out.take_frame().size();
     });
     double repaint = microseconds_per(TIMES, [&](int) {
-        out.repaint();
+        out.resize({30, 80});  // the same size: everything is painted again
         sent += out.take_frame().size();
     });
     std::printf("frame build: %.1f us for a main-menu redraw, %.1f us for a maze turn, %.1f us for a full "

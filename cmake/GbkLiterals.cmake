@@ -12,8 +12,10 @@ include(CheckCXXSourceCompiles)
 
 # Checked by compiling, so that a cross build (which cannot run what it
 # builds) is checked too.
+# Quiet: a compiler that cannot is no error, the build converts instead.
 function(_qbx_check_gbk_literals flags result)
     string(REPLACE ";" " " CMAKE_REQUIRED_FLAGS "${flags}")
+    set(CMAKE_REQUIRED_QUIET ON)
     check_cxx_source_compiles([=[
         constexpr char s[] = "我";
         static_assert(sizeof s == 3 && (unsigned char)s[0] == 0xCE && (unsigned char)s[1] == 0xD2, "not GBK");
@@ -28,6 +30,7 @@ else()
 endif()
 _qbx_check_gbk_literals("${QBX_CHARSET_FLAGS}" QBX_COMPILER_STORES_GBK)
 if(QBX_COMPILER_STORES_GBK)
+    message(STATUS "String literals: the compiler stores them as GBK")
     return()
 endif()
 set(QBX_CHARSET_FLAGS "")

@@ -12,8 +12,8 @@ source_dir=$(cd "$1" && pwd)
 build=$source_dir/build/package-check
 
 missing=()
-for tool in dpkg-deb dpkg-shlibdeps readelf; do
-    command -v "$tool" >/dev/null || missing+=("$tool")
+for tool_and_package in dpkg-deb:dpkg dpkg-shlibdeps:dpkg-dev readelf:binutils; do
+    command -v "${tool_and_package%:*}" >/dev/null || missing+=("${tool_and_package%:*} (Debian: ${tool_and_package#*:})")
 done
 cannot_check_without "the .deb" "${missing[@]}"
 

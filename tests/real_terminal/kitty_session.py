@@ -26,6 +26,7 @@ import tty
 
 SKIP = 77
 TOOLS = ("kitty", "Xvfb", "xdotool")
+DEBIAN_PACKAGES = {"Xvfb": "xvfb"}
 
 # What the terminal tells about its modes: kitty keyboard flags, then the
 # alternate screen, cursor, focus reporting and synchronized output
@@ -312,8 +313,11 @@ def missing_tools(tools):
     missing = [t for t in tools if shutil.which(t) is None]
     if not missing:
         return None
-    print("missing: " + ", ".join(missing), file=sys.stderr)
+    packages = [DEBIAN_PACKAGES.get(t, t) for t in missing]
     under_ci = os.environ.get("CI", "").lower() not in ("", "0", "false")
+    # The line the summary of `make test` gives as the reason of a skip.
+    print("%s: %s not installed (Debian: %s)" % ("missing" if under_ci else "skipped",
+          ", ".join(missing), " ".join(packages)))
     return 1 if under_ci else SKIP
 
 

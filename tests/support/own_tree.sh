@@ -1,14 +1,19 @@
 # For the checks that build the game in a tree of their own (sourced).
 
-# Ends the check when anything it needs is missing: skipped (77), or failed
+# Ends the check when anything it needs is missing: skipped (77), with the
+# reason on a line "skipped: ..." for the summary of `make test`, or failed
 # under CI, where everything must be installed.
 #   cannot_check_without WHAT MISSING...
 cannot_check_without() {
-    local what=$1
+    local what=$1 missing
     shift
     [ $# -eq 0 ] && return 0
-    echo "cannot check $what without: $*"
-    [ -n "${CI:-}" ] && exit 1
+    missing=$(printf '%s, ' "$@")
+    if [ -n "${CI:-}" ]; then
+        echo "cannot check $what without: ${missing%, }"
+        exit 1
+    fi
+    echo "skipped: $what needs ${missing%, }"
     exit 77
 }
 
