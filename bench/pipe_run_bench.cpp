@@ -1,17 +1,16 @@
 // The pipe run on the real backend over a pty: how long a frame takes
-// against its 50 ms wait, and the bytes and write calls each frame costs.
-// The runs are flown without a key (down onto the floor); a stand-in player
-// skips the stories with Ctrl+Z and answers each key wait.
+// against its 50 ms wait (what a frame sends is measured on a whole flight
+// by the screens bench). The runs are flown without a key (down onto the
+// floor); a stand-in player skips the stories with Ctrl+Z and answers each
+// key wait.
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <thread>
-#include <utility>
 #include <vector>
 
 #include "console/console.h"
-#include "counted_writes.h"
 #include "levels/levels.h"
 #include "platform/posix/fake_terminal.h"
 #include "platform/posix/input.h"
@@ -47,7 +46,6 @@ public:
     // story has long been let go when the run polls it.
     void wait_key() override {
         skipped_ = false;
-        first_frame_ = true;
         frame_starts_.emplace_back();
         std::thread player([this] {
             usleep(250'000);
@@ -64,13 +62,7 @@ public:
         }
         if (ms != FRAME_MS) return inner_.sleep_ms(ms);
         frame_starts_.back().push_back(monotonic_ns());
-        long w = bench::writes, b = bench::bytes;
         inner_.sleep_ms(ms);
-        // The first frame went out at its key wait.
-        if (std::exchange(first_frame_, false)) return;
-        ++frames_;
-        frame_writes_ += bench::writes - w;
-        frame_bytes_ += bench::bytes - b;
     }
 
     // Every gap from one frame's wait to the next, in ms, within a run.
@@ -80,19 +72,12 @@ public:
             for (std::size_t i = 1; i < run.size(); ++i) gaps.push_back((run[i] - run[i - 1]) / 1e6);
         return gaps;
     }
-    long frames() const { return frames_; }
-    long frame_writes() const { return frame_writes_; }
-    long frame_bytes() const { return frame_bytes_; }
 
 private:
     PosixTerminal& inner_;
     FakeTerminal& fake_;
     bool skipped_ = false;
-    bool first_frame_ = false;
     std::vector<std::vector<std::int64_t>> frame_starts_{1};
-    long frames_ = 0;
-    long frame_writes_ = 0;
-    long frame_bytes_ = 0;
 };
 
 }  // namespace
@@ -103,9 +88,7 @@ int main() {
     PosixTerminal terminal(fake.fd(), fake.fd());
     FrameMeter meter(terminal, fake);
     qbx::set_terminal(&meter);
-    bench::counted_fd = fake.fd();
     for (int i = 0; i < RUNS; ++i) qbx::case8(meter);
-    bench::counted_fd = -1;
 
     std::vector<double> gaps = meter.periods();
     double sum = 0;
@@ -115,8 +98,5 @@ int main() {
     std::printf("pipe-run frame: %.3f ms on average over %zu frames, longest %.3f ms; ratio to %d ms: %.5f "
                 "(goal: at most 1.01)\n",
                 mean, gaps.size(), longest, FRAME_MS, mean / FRAME_MS);
-    std::printf("pipe-run frame: %.1f bytes in %.2f write calls per frame (goal: one write)\n",
-                static_cast<double>(meter.frame_bytes()) / meter.frames(),
-                static_cast<double>(meter.frame_writes()) / meter.frames());
     return 0;
 }

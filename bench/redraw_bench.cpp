@@ -1,17 +1,11 @@
-// What a redraw costs the terminal. Over a pty: bytes and write calls of
-// main-menu redraws that change nothing on the screen. In process: bytes
-// of a one-step maze turn against the cells it changes, and the time it
-// takes to build a frame.
-#include <atomic>
+// The time it takes to build a frame of the main menu and of a maze, in
+// process (what the frames send is measured on real play by the screens
+// bench).
 #include <cstdio>
 #include <string>
-#include <thread>
 
-#include "counted_writes.h"
-#include "platform/posix/fake_terminal.h"
-#include "platform/posix/input.h"
 #include "platform/ansi/screen_output.h"
-#include "platform/posix/terminal.h"
+#include "platform/posix/input.h"
 
 namespace {
 
@@ -38,8 +32,7 @@ const Line MENU[] = {
     {14, "已是最新版本\n"},
 };
 
-template <class T>
-void draw_menu(T& out) {
+void draw_menu(ScreenOutput& out) {
     out.clear_screen();
     for (const Line& line : MENU) {
         out.set_attribute(line.attribute);
@@ -74,73 +67,6 @@ void draw_maze(ScreenOutput& out, int column) {
     out.set_attribute(7);
 }
 
-void redraws_over_a_pty() {
-    constexpr int REDRAWS = 100;
-    FakeTerminal fake(FakeTerminal::NO_KITTY);
-    PosixTerminal terminal(fake.fd(), fake.fd());
-    terminal.set_cursor_visible(false);  // as after the sign-in
-    // The player: keys all the time, so every wait ends soon after it begins.
-    std::atomic<bool> done{false};
-    std::thread player([&] {
-        fake.wait_for("\x1b[?2026l");
-        while (!done) {
-            fake.type("x");
-            usleep(500);
-        }
-    });
-    draw_menu(terminal);
-    bench::counted_fd = fake.fd();
-    terminal.wait_key();
-    long first_bytes = bench::bytes;
-    bench::bytes = bench::writes = 0;
-    for (int i = 1; i < REDRAWS; ++i) {
-        draw_menu(terminal);
-        terminal.wait_key();
-    }
-    bench::counted_fd = -1;
-    done = true;
-    player.join();
-    std::printf("main menu: first frame %ld bytes; an identical redraw %.1f bytes in %.2f write calls "
-                "(goal: <= 16 bytes)\n",
-                first_bytes, static_cast<double>(bench::bytes) / (REDRAWS - 1),
-                static_cast<double>(bench::writes) / (REDRAWS - 1));
-}
-
-// The player walks along a corridor: each turn redraws the whole maze, and
-// only the two cells of the step go out.
-void maze_turns() {
-    constexpr int STEPS = 20;
-    TerminalEncoding encoding("UTF-8");
-    ScreenOutput out(encoding, {30, 80});
-    out.set_cursor_visible(false);
-    draw_maze(out, 3);
-    out.take_frame();
-    std::size_t first = 0;
-    std::size_t sent = 0;
-    std::size_t escapes = 0;
-    std::size_t cell_bytes = 0;
-    for (int step = 1; step <= STEPS; ++step) {
-        View before = out.view();
-        draw_maze(out, 3 + (step <= STEPS / 2 ? step : STEPS - step));  // there and back
-        View after = out.view();
-        std::string frame = out.take_frame();
-        if (step == 1) first = frame.size();
-        sent += frame.size();
-        for (std::size_t at = frame.find('\x1b'); at != std::string::npos; at = frame.find('\x1b', at + 1))
-            escapes += frame.find_first_of("ABCDGHJKmlh", at + 2) - at + 1;
-        for (std::size_t i = 0; i < after.grid.cells.size(); ++i) {
-            const Cell& cell = after.grid.cells[i];
-            if (looks_same(cell, before.grid.cells[i]) || cell.part == Cell::wide_right) continue;
-            cell_bytes += cell.glyph > 0xFF ? encoding.glyph(cell.glyph).size() : 1;
-        }
-    }
-    std::printf("maze turn, one step: %zu bytes the first time; over %d steps %.1f bytes a step for cells whose "
-                "glyphs take %.1f: %.2f times (goal: <= 1.2), %.1f of them cursor moves and colours; write calls "
-                "per frame: 1\n",
-                first, STEPS, static_cast<double>(sent) / STEPS, static_cast<double>(cell_bytes) / STEPS,
-                static_cast<double>(sent) / cell_bytes, static_cast<double>(escapes) / STEPS);
-}
-
 template <class F>
 double microseconds_per(int times, F&& build) {
     const std::int64_t start = monotonic_ns();
@@ -173,8 +99,6 @@ void frame_build_cost() {
 }  // namespace
 
 int main() {
-    redraws_over_a_pty();
-    maze_turns();
     frame_build_cost();
     return 0;
 }

@@ -28,9 +28,10 @@ public:
     static constexpr int NO_KITTY = -1;
     static constexpr int KITTY = 31;
 
-    explicit FakeTerminal(int kitty_flags, int reply_delay_ms = 0)
+    explicit FakeTerminal(int kitty_flags, int reply_delay_ms = 0, unsigned short rows = 24,
+                          unsigned short columns = 80)
         : kitty_flags_(kitty_flags), reply_delay_ms_(reply_delay_ms) {
-        winsize size{24, 80, 0, 0};
+        winsize size{rows, columns, 0, 0};
         if (openpty(&master_, &slave_, nullptr, nullptr, &size) < 0 || pipe(hang_up_pipe_) < 0)
             throw std::runtime_error("openpty failed");
         reader_ = std::thread([this] { run(); });
