@@ -22,6 +22,7 @@
 #include "platform/paths.h"
 #include "platform/replay/recording_terminal.h"
 #include "platform/replay/virtual_terminal.h"
+#include "platform/wrap_words.h"
 #include "progress/save_code.h"
 #include "run_game.h"
 
@@ -30,8 +31,9 @@ namespace {
 using qbx::platform::GameExit;
 
 const char* const USAGE =
-    "usage: qbx [--record FILE | --replay FILE [--colors] [--summary]] [--keys] [--help]\n"
-    "           [--version]\n"
+    "usage: qbx [--record FILE]\n"
+    "       qbx --replay FILE [--colors] [--summary]\n"
+    "       qbx --keys | --help | --version\n"
     "\n"
     "  (no option)      play in this terminal\n"
     "  --record FILE    play, and write the session to FILE for --replay\n"
@@ -52,6 +54,17 @@ std::string save_file_note() {
     return "Save file: " + qbx::platform::printable_path(error ? qbx::SAVE_FILE : save) +
            "\n  (digit key 0 on the main menu, and every first clear of a level, writes\n"
            "  your save code there: qbx saves in the folder it is started in)\n";
+}
+
+// The game has no quit key of its own: it ends as a console program does.
+const char* const QUITTING =
+    "To quit: Ctrl+C at any moment, or close the window. What you have won is\n"
+    "kept in your save code (digit key 0 on the main menu writes it).\n";
+
+// Options and their mistakes: usage errors end with status 2.
+int usage_error(const std::string& message) {
+    std::cerr << qbx::platform::wrap_words("qbx: " + message) << "\n";
+    return 2;
 }
 
 // Both standard input and output are a terminal (a console on Windows).
@@ -123,9 +136,8 @@ int replay(const std::string& path, bool colors, bool summary) {
 
 int play(const std::string& record_file) {
     if (!on_terminal()) {
-        std::cerr << "qbx: standard input and output must be a terminal "
-                     "(to play a session file without one, use --replay FILE)\n";
-        return 2;
+        return usage_error("standard input and output must be a terminal (to play a session file "
+                           "without one, use --replay FILE)");
     }
     int status = 0;
     std::string message;
@@ -167,11 +179,10 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
-            std::cout << USAGE << "\n" << save_file_note() << "\nKeys: "
-                      << (on_terminal()
-                              ? qbx::platform::describe_key_mode(qbx::platform::probe_key_mode())
-                              : std::string("no terminal here, so no key mode to tell."))
-                      << "\n";
+            std::string keys = on_terminal() ? qbx::platform::describe_key_mode(qbx::platform::probe_key_mode())
+                                             : "no terminal here, so no key mode to tell.";
+            std::cout << USAGE << "\n" << save_file_note() << "\n" << QUITTING << "\n"
+                      << qbx::platform::wrap_words("Keys: " + keys) << "\n";
             return 0;
         }
         if (arg == "--version") {
@@ -179,35 +190,26 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (arg == "--keys") {
-            if (!on_terminal()) {
-                std::cerr << "qbx: --keys needs a terminal\n";
-                return 2;
-            }
-            std::cout << qbx::platform::describe_key_mode(qbx::platform::probe_key_mode()) << "\n";
+            if (!on_terminal()) return usage_error("--keys needs a terminal");
+            std::cout << qbx::platform::wrap_words(qbx::platform::describe_key_mode(qbx::platform::probe_key_mode()))
+                      << "\n";
             return 0;
         }
         if (arg == "--colors") {
             colors = true;
         } else if (arg == "--summary") {
             summary = true;
-        } else if (arg == "--replay" && i + 1 < argc) {
-            replay_file = argv[++i];
-            replaying = true;
-        } else if (arg == "--record" && i + 1 < argc) {
-            record_file = argv[++i];
+        } else if (arg == "--replay" || arg == "--record") {
+            if (i + 1 == argc) return usage_error(arg + " needs a file: " + arg + " FILE");
+            (arg == "--replay" ? replay_file : record_file) = argv[++i];
+            replaying = replaying || arg == "--replay";
         } else {
             std::cerr << "qbx: unknown option " << arg << "\n" << USAGE;
             return 2;
         }
     }
-    if (replaying && !record_file.empty()) {
-        std::cerr << "qbx: --record and --replay do not go together\n";
-        return 2;
-    }
+    if (replaying && !record_file.empty()) return usage_error("--record and --replay do not go together");
     if (replaying) return replay(replay_file, colors, summary);
-    if (colors || summary) {
-        std::cerr << "qbx: " << (colors ? "--colors" : "--summary") << " goes with --replay FILE\n";
-        return 2;
-    }
+    if (colors || summary) return usage_error(std::string(colors ? "--colors" : "--summary") + " goes with --replay FILE");
     return play(record_file);
 }

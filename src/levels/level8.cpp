@@ -12,6 +12,7 @@
 #include "levels/levels.h"
 #include "levels/pipe_track.h"
 #include "levels/story.h"
+#include "platform/exact_key_terminals.h"
 #include "progress/progress.h"
 
 namespace qbx {
@@ -183,9 +184,11 @@ void draw_view(Terminal& handle, const Track& track, Position me) {
     }
 }
 
-constexpr const char* NO_HELD_KEYS =
-    "\n提示:这个终端不报告按键的松开,按住W要等键盘自动重复开始后才会连续上升,也可以连续轻点W。\n"
-    "kitty、WezTerm、foot、Ghostty终端和Windows控制台能准确报告按住的按键。\n";
+// Broken where a phrase ends, to fit 80 columns.
+std::string no_held_keys_hint() {
+    return "\n提示:这个终端不报告按键的松开,\n按住W要等键盘自动重复开始后才会连续上升,也可以连续轻点W。\n" +
+           platform::exact_key_terminals("、") + "终端和Windows控制台能准确报告按住的按键。\n";
+}
 
 // While the run is flown the terminal knows keys are polled every frame.
 class RealTimeKeys {
@@ -226,7 +229,7 @@ std::optional<Outcome> fly(Terminal& handle) {
 
         draw_view(handle, track, me);
         if (!started) {
-            if (!handle.exact_keys()) put(handle, BRIGHT_YELLOW, NO_HELD_KEYS);
+            if (!handle.exact_keys()) put(handle, BRIGHT_YELLOW, no_held_keys_hint());
             pause();
         }
         if (auto outcome = judge(track, me, stage)) return outcome;

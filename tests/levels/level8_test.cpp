@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <sstream>
 #include <vector>
 
 #include "hub/main_menu.h"
@@ -101,8 +102,11 @@ TEST_F(Level8Test, FallbackKeysAreToldOnTheFirstFrameOnly) {
     std::vector<std::string> seen = frames(transcript());
     ASSERT_GE(seen.size(), 2u);
     EXPECT_GBK_HAS(seen[0], "提示:这个终端不报告按键的松开");
-    EXPECT_GBK_HAS(seen[0], "kitty、WezTerm、foot、Ghostty终端和Windows控制台能准确报告按住的按键。");
+    EXPECT_GBK_HAS(seen[0], "kitty、foot、WezTerm、Ghostty终端和Windows控制台能准确报告按住的按键。");
     EXPECT_GBK_LACKS(seen[1], "提示");
+    // A GBK glyph is two bytes and takes two columns.
+    std::istringstream lines(seen[0]);
+    for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << "wraps: " << line;
     EXPECT_FALSE(t.real_time()) << "the frames are over";
 }
 

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/exact_key_terminals.h"
 #include "platform/posix/key_probe.h"
 #include "platform/posix/process.h"
 #include "platform/posix/write_fully.h"
@@ -183,16 +184,16 @@ KeyMode probe_key_mode() {
 
 std::string describe_key_mode(KeyMode mode) {
     if (mode == KeyMode::exact)
-        return "Exact held keys. This terminal reports every key press and release (kitty keyboard "
-               "protocol), so a key counts as held exactly while you hold it, chords like Ctrl+Z "
-               "included.";
-    return "Approximate held keys. This terminal only sends a key when it is pressed, so a key counts "
-           "as held for " +
-           std::to_string(KeyState::TAP_HOLD_MS) +
-           " ms after it arrives (" + std::to_string(KeyState::REAL_TIME_HOLD_MS) +
-           " ms in the pipe run; holding it down keeps it held once it auto-repeats); chords like "
-           "Ctrl+Z work, but two keys held at once may not register. Terminals with the kitty "
-           "keyboard protocol (kitty, WezTerm, foot, Ghostty) give exact keys.";
+        return "Exact held keys: this terminal reports every key press and release (the kitty keyboard "
+               "protocol), so a key counts as held exactly while you hold it, chords like Ctrl+Z included.";
+    return "Approximate held keys: this terminal only sends a key when it is pressed, so a key counts as "
+           "held for " +
+           std::to_string(KeyState::TAP_HOLD_MS) + " ms after it arrives (" +
+           std::to_string(KeyState::REAL_TIME_HOLD_MS) +
+           " ms in the pipe run); holding a key down keeps it held once it auto-repeats. Chords like "
+           "Ctrl+Z work, but two keys held at once may not register. Terminals with the kitty keyboard "
+           "protocol give exact keys: " +
+           exact_key_terminals() + ".";
 }
 
 void tell_after_exit(std::string_view gbk) {

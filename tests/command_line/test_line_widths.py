@@ -1,0 +1,95 @@
+"""Every line qbx prints of its own (usage, --help, --keys in both key
+modes, option mistakes) fits a terminal of 80 columns.
+
+--help and --keys run in a pseudo-terminal: one that stays silent gets the
+approximate key mode, one that answers the keyboard probe as kitty does
+gets exact keys.
+
+usage: python3 test_line_widths.py PATH_TO_QBX
+"""
+
+import os
+import pty
+import re
+import select
+import subprocess
+import sys
+import tempfile
+import time
+import unicodedata
+
+COLUMNS = 80
+# The kitty keyboard protocol's answers: its flags, then the device
+# attributes that close each query.
+AS_KITTY = {b"\x1b[?u\x1b[c": b"\x1b[?0u\x1b[?62c", b"\x1b[>11u\x1b[?u\x1b[<u\x1b[c": b"\x1b[?11u\x1b[?62c"}
+
+
+def columns(line):
+    return sum(2 if unicodedata.east_asian_width(c) in "WF" else 1 for c in line)
+
+
+def without_terminal(qbx, args):
+    done = subprocess.run([qbx] + args, stdin=subprocess.DEVNULL, capture_output=True, timeout=30)
+    return (done.stdout + done.stderr).decode()
+
+
+def in_pty(qbx, args, answers):
+    pid, fd = pty.fork()
+    if pid == 0:
+        os.execv(qbx, [qbx] + args)
+    seen = b""
+    deadline = time.monotonic() + 30
+    while time.monotonic() < deadline:
+        ready, _, _ = select.select([fd], [], [], 0.5)
+        if not ready:
+            continue
+        try:
+            chunk = os.read(fd, 4096)
+        except OSError:  # the program has ended
+            break
+        if not chunk:
+            break
+        seen += chunk
+        for query, answer in answers.items():
+            if seen.endswith(query):
+                os.write(fd, answer)
+    os.close(fd)
+    os.waitpid(pid, 0)
+    # Without the probe's queries, which take no room on the screen.
+    return re.sub(r"\x1b\[[0-9;?<>]*[a-zA-Z]", "", seen.decode().replace("\r\n", "\n"))
+
+
+def main(qbx):
+    qbx = os.path.abspath(qbx)
+    os.chdir(tempfile.mkdtemp(prefix="qbx-widths-"))
+    runs = [
+        ("--help without a terminal", without_terminal(qbx, ["--help"]), "no key mode"),
+        ("--help, approximate keys", in_pty(qbx, ["--help"], {}), "Approximate"),
+        ("--help, exact keys", in_pty(qbx, ["--help"], AS_KITTY), "Exact"),
+        ("--keys, approximate keys", in_pty(qbx, ["--keys"], {}), "Approximate"),
+        ("--keys, exact keys", in_pty(qbx, ["--keys"], AS_KITTY), "Exact"),
+        ("an unknown option", without_terminal(qbx, ["--bogus"]), "usage:"),
+        ("--replay without a file", without_terminal(qbx, ["--replay"]), "needs a file"),
+        ("--replay of a missing file", without_terminal(qbx, ["--replay", "missing"]), "not there"),
+        ("--record without a file", without_terminal(qbx, ["--record"]), "needs a file"),
+        ("--colors alone", without_terminal(qbx, ["--colors"]), "goes with"),
+        ("--record with --replay", without_terminal(qbx, ["--record", "a", "--replay", "b"]), "together"),
+        ("--keys without a terminal", without_terminal(qbx, ["--keys"]), "needs a terminal"),
+        ("playing without a terminal", without_terminal(qbx, []), "must be a terminal"),
+    ]
+    failed = False
+    for name, text, expected in runs:
+        if expected not in text:
+            print("%s: no %r in:\n%s" % (name, expected, text))
+            failed = True
+        for line in text.splitlines():
+            if columns(line) > COLUMNS:
+                print("%s: %d columns: %s" % (name, columns(line), line))
+                failed = True
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    sys.exit(main(sys.argv[1]))
