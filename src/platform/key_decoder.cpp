@@ -9,6 +9,7 @@ namespace qbx::platform {
 namespace {
 
 constexpr char ESC = 0x1B;
+constexpr char BEL = 0x07;
 
 // Kitty numbers for keys without a character.
 constexpr int KITTY_LEFT_CTRL = 57442;
@@ -127,37 +128,100 @@ std::optional<KeyEvent> csi_event(std::string_view params, char final, KeyMode m
 bool is_csi_final(unsigned char b) { return b >= 0x40 && b <= 0x7E; }
 bool is_csi_inner(unsigned char b) { return b >= 0x20 && b <= 0x3F; }
 
-}  // namespace
+// ESC ] (OSC), ESC P (DCS), ESC _ (APC), ESC ^ (PM), ESC X (SOS).
+bool opens_terminal_string(char b) { return b == ']' || b == 'P' || b == '_' || b == '^' || b == 'X'; }
 
-EscapeSequence scan_escape(std::string_view in) {
-    if (in.size() < 2) return {EscapeSequence::cut_off, in.size()};
-    if (in[1] == ESC) return {EscapeSequence::lone_escape, 1};
-    if (in[1] == 'O') return in.size() == 2 ? EscapeSequence{EscapeSequence::cut_off, 2} : EscapeSequence{EscapeSequence::ss3, 3};
-    if (in[1] != '[') return {EscapeSequence::alt, 1};
-    std::size_t end = 2;
-    while (end < in.size() && is_csi_inner(static_cast<unsigned char>(in[end]))) ++end;
-    if (end == in.size()) return {EscapeSequence::cut_off, end};
-    if (!is_csi_final(static_cast<unsigned char>(in[end]))) return {EscapeSequence::broken_csi, end};
-    return {EscapeSequence::csi, end + 1};
+// How a sequence's body (what follows its introducer) ends in the input.
+struct Body {
+    std::size_t length;
+    enum End { ended, broken, open } end;  // broken: by a byte not taken; open: not yet
+};
+
+// Parameter and intermediate bytes, then a final byte.
+Body control_sequence_body(std::string_view in, std::size_t limit) {
+    std::size_t n = 0;
+    while (n < in.size() && n < limit && is_csi_inner(static_cast<unsigned char>(in[n]))) ++n;
+    if (n < in.size() && !is_csi_inner(static_cast<unsigned char>(in[n])))
+        return is_csi_final(static_cast<unsigned char>(in[n])) ? Body{n + 1, Body::ended} : Body{n, Body::broken};
+    return {n, Body::open};
 }
 
-DecodedKeys decode_keys(std::string_view in, KeyMode mode, int quiet_ms) {
+// Anything up to BEL or ST (ESC \); another ESC cuts the string short and
+// starts a sequence of its own. An ESC last in the input may be the start
+// of ST: it is not taken yet.
+Body terminal_string_body(std::string_view in, std::size_t limit) {
+    std::size_t n = 0;
+    for (; n < in.size() && n < limit; ++n) {
+        if (in[n] == BEL) return {n + 1, Body::ended};
+        if (in[n] == ESC) {
+            if (n + 1 == in.size()) return {n, Body::open};
+            return in[n + 1] == '\\' ? Body{n + 2, Body::ended} : Body{n, Body::broken};
+        }
+    }
+    return {n, Body::open};
+}
+
+}  // namespace
+
+EscapeSequence scan_escape(std::string_view in, bool stale) {
+    using E = EscapeSequence;
+    if (in.size() < 2) return {E::cut_off, in.size()};
+    if (in[1] == ESC) return {E::lone_escape, 1};
+    if (in[1] == 'O') return in.size() == 2 ? E{E::cut_off, 2} : E{E::ss3, 3};
+    const bool csi = in[1] == '[';
+    if (!csi && !opens_terminal_string(in[1])) return {E::alt, 1};
+    // Alt with one of the introducing keys, when nothing followed it.
+    if (!csi && in.size() == 2 && stale) return {E::alt, 1};
+    constexpr std::size_t INTRODUCER = 2;
+    Body body = csi ? control_sequence_body(in.substr(INTRODUCER), MAX_SEQUENCE - INTRODUCER)
+                    : terminal_string_body(in.substr(INTRODUCER), MAX_SEQUENCE - INTRODUCER);
+    const std::size_t length = INTRODUCER + body.length;
+    // Nothing but another sequence after it: Alt with that key, too.
+    if (!csi && body.length == 0 && body.end == Body::broken) return {E::alt, 1};
+    if (body.end == Body::open) {
+        if (length == MAX_SEQUENCE)
+            return {E::overlong, length, csi ? Dropping::control_sequence : Dropping::terminal_string};
+        if (!csi && stale) return {E::terminal_string, in.size()};  // the rest never came
+        return {E::cut_off, in.size()};
+    }
+    if (!csi) return {E::terminal_string, length};
+    return {body.end == Body::ended ? E::csi : E::broken_csi, length};
+}
+
+DroppedRest rest_of_dropped(Dropping dropping, std::string_view in) {
+    constexpr std::size_t NO_LIMIT = std::string_view::npos;
+    Body body = dropping == Dropping::control_sequence ? control_sequence_body(in, NO_LIMIT)
+                                                       : terminal_string_body(in, NO_LIMIT);
+    return {body.length, body.end != Body::open};
+}
+
+DecodedKeys decode_keys(std::string_view in, KeyMode mode, int quiet_ms, Dropping dropping) {
     DecodedKeys out;
     const bool stale = quiet_ms >= ESCAPE_WAIT_MS;
     const KeyEvent unknown_key = key(KeyEvent::tap, 0, 0);
     std::size_t i = 0;
-    while (i < in.size()) {
+    bool waiting = false;
+    while (i < in.size() && !waiting) {
+        if (dropping != Dropping::nothing) {
+            DroppedRest rest = rest_of_dropped(dropping, in.substr(i));
+            // A rest that stops coming is over, an ESC that may have begun
+            // its ST with it.
+            i = rest.ended || !stale ? i + rest.length : in.size();
+            if (rest.ended || stale) dropping = Dropping::nothing;
+            else waiting = true;
+            continue;
+        }
         if (in[i] != ESC) {
             out.events.push_back(byte_key(static_cast<unsigned char>(in[i])));
             ++i;
             continue;
         }
-        EscapeSequence seq = scan_escape(in.substr(i));
+        EscapeSequence seq = scan_escape(in.substr(i), stale);
         switch (seq.kind) {
             case EscapeSequence::cut_off:
                 if (!stale) {
-                    out.consumed = i;
-                    return out;
+                    waiting = true;
+                    continue;
                 }
                 out.events.push_back(seq.length == 1 ? byte_key(ESC) : unknown_key);
                 break;
@@ -172,10 +236,13 @@ DecodedKeys decode_keys(std::string_view in, KeyMode mode, int quiet_ms) {
                 if (auto event = csi_event(body, in[i + seq.length - 1], mode)) out.events.push_back(*event);
                 break;
             }
+            case EscapeSequence::terminal_string: break;
+            case EscapeSequence::overlong: dropping = seq.dropping; break;
         }
         i += seq.length;
     }
     out.consumed = i;
+    out.dropping = stale ? Dropping::nothing : dropping;
     return out;
 }
 

@@ -53,27 +53,54 @@ inline bool is_keystroke(const KeyEvent& e) {
 // the rest before it counts as it stands (a lone ESC is the Esc key).
 inline constexpr int ESCAPE_WAIT_MS = 25;
 
+// No key or answer a terminal sends is longer. A longer sequence is
+// dropped as it comes, so that a partial one never holds more than this.
+inline constexpr std::size_t MAX_SEQUENCE = 1024;
+
+// A sequence that grew too long, being dropped: the bytes that come next
+// are its rest, up to its end.
+enum class Dropping { nothing, control_sequence, terminal_string };
+
 struct DecodedKeys {
     std::vector<KeyEvent> events;
     std::size_t consumed = 0;  // bytes used; the rest waits for more input
+    Dropping dropping = Dropping::nothing;  // to pass with the next bytes
 };
 
-// quiet_ms: how long ago the last of these bytes arrived.
-DecodedKeys decode_keys(std::string_view input, KeyMode mode, int quiet_ms);
+// quiet_ms: how long ago the last of these bytes arrived. `dropping`: what
+// the previous call left being dropped.
+DecodedKeys decode_keys(std::string_view input, KeyMode mode, int quiet_ms,
+                        Dropping dropping = Dropping::nothing);
 
 // The escape sequence at the start of `input` (whose first byte is ESC), cut
-// out the same way by the key decoder and by the line reader.
+// out the same way by the key decoder and by the line reader. `stale`: no
+// more bytes came for ESCAPE_WAIT_MS, so a cut-off sequence counts as it is.
 struct EscapeSequence {
     enum Kind {
         cut_off,      // the end of the input came first: all of it so far
-        lone_escape,  // ESC followed by another ESC: the Esc key
+        lone_escape,  // a lone ESC: the Esc key
         alt,          // ESC before a plain byte: Alt with that key
         ss3,          // ESC O and one byte
         csi,          // ESC [ parameters final
         broken_csi,   // ESC [ parameters, then a byte that cannot end it (not taken)
+        // OSC, DCS, APC, PM or SOS up to its ST or BEL (or to an ESC that
+        // cuts it short, not taken, or to the end of stale input): a
+        // terminal's answer or report, never a key or text.
+        terminal_string,
+        overlong,  // MAX_SEQUENCE bytes and no end: drop them, then the rest (`dropping`)
     } kind;
     std::size_t length;  // bytes it takes
+    Dropping dropping = Dropping::nothing;
 };
-EscapeSequence scan_escape(std::string_view input);
+EscapeSequence scan_escape(std::string_view input, bool stale);
+
+// How much of `input` is the rest of the sequence being dropped; `ended`
+// when its end is among it. An ESC at the very end may be the start of a
+// string terminator: it is left for the next bytes.
+struct DroppedRest {
+    std::size_t length;
+    bool ended;
+};
+DroppedRest rest_of_dropped(Dropping dropping, std::string_view input);
 
 }  // namespace qbx::platform

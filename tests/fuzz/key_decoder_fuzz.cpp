@@ -4,8 +4,9 @@
 //
 // Input: one byte of split points, then the terminal's bytes. Checks that
 // bytes arriving in pieces decode to what they decode to in one piece (the
-// reader never knows how the terminal's writes were cut), and that input
-// left alone long enough is always used up.
+// reader never knows how the terminal's writes were cut), that what waits
+// for more stays within one sequence's bound, and that input left alone
+// long enough is always used up.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -22,15 +23,19 @@ namespace {
 std::vector<KeyEvent> decode_in_pieces(std::string_view input, KeyMode mode, unsigned step) {
     std::vector<KeyEvent> events;
     std::string unread;
+    Dropping dropping = Dropping::nothing;
     for (std::size_t at = 0; at < input.size(); at += step) {
         unread += input.substr(at, step);
-        DecodedKeys d = decode_keys(unread, mode, 0);
+        DecodedKeys d = decode_keys(unread, mode, 0, dropping);
         if (d.consumed > unread.size()) std::abort();
         events.insert(events.end(), d.events.begin(), d.events.end());
         unread.erase(0, d.consumed);
+        // What waits is at most the start of one sequence.
+        if (unread.size() >= MAX_SEQUENCE) std::abort();
+        dropping = d.dropping;
     }
-    DecodedKeys last = decode_keys(unread, mode, ESCAPE_WAIT_MS);
-    if (last.consumed != unread.size()) std::abort();
+    DecodedKeys last = decode_keys(unread, mode, ESCAPE_WAIT_MS, dropping);
+    if (last.consumed != unread.size() || last.dropping != Dropping::nothing) std::abort();
     events.insert(events.end(), last.events.begin(), last.events.end());
     return events;
 }

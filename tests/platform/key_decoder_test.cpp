@@ -106,6 +106,19 @@ TEST(KeyDecoder, TurnsBytesIntoKeyEvents) {
         {"other answers are dropped", "\x1b[>1;4000;0c\x1b[?1;2$y", F, 0, {}, ALL},
         {"reports without a prefix are dropped", "\x1b[12;40R\x1b[0n\x1b[8;24;80t\x1b[2;1$y", X, 0, {}, ALL},
         {"keys typed during the probe are kept", "x\x1b[?62c", F, 0, {tap('X'), only(K::attributes_reply)}, ALL},
+
+        // Terminal strings, whatever they hold, up to ST or BEL.
+        {"an OSC colour answer", "\x1b]11;rgb:0000/0000/0000\x1b\\", F, 0, {}, ALL},
+        {"an OSC ended by BEL", "\x1b]0;PWNED\x07", F, 0, {}, ALL},
+        {"a DCS answer", "\x1bP1$r0m\x1b\\", F, 0, {}, ALL},
+        {"APC, PM and SOS", "\x1b_Gi=1;OK\x1b\\\x1b^17\x1b\\\x1bX0\x07", F, 0, {}, ALL},
+        {"keys around a string", "1\x1b]11;rgb:ffff/ffff/ffff\x07\x1b[50u", X, 0,
+         {tap('1'), kitty(K::press, 50, '2')}, ALL},
+        {"a string cut off waits", "\x1b]11;rgb:00", F, 0, {}, 0},
+        {"a string cut off in its ST waits", "a\x1bP1$r\x1b", F, 0, {tap('A')}, 1},
+        {"a string whose rest never came", "\x1b]11;rgb:00", F, QUIET, {}, ALL},
+        {"an ESC cuts a string short", "\x1b]11;0\x1b[97u", X, 0, {kitty(K::press, 97, 'A')}, ALL},
+        {"Alt with the key that opens a string", "\x1bP\x1b]", F, QUIET, {tap('P'), other_key()}, ALL},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -113,6 +126,47 @@ TEST(KeyDecoder, TurnsBytesIntoKeyEvents) {
         EXPECT_EQ(without_tap_codes(got.events), c.events);
         EXPECT_EQ(got.consumed, c.consumed == ALL ? c.bytes.size() : c.consumed);
     }
+}
+
+// A sequence that never ends is dropped as it comes, in whatever pieces it
+// arrives: what waits for more stays small, and none of it is a key.
+TEST(KeyDecoder, AnEndlessSequenceIsDroppedAsItComes) {
+    const std::string digits(3 * MAX_SEQUENCE + 17, '1');
+    const struct {
+        const char* what;
+        std::string bytes;
+        int quiet_ms;  // at the end
+        std::vector<K> events;
+    } cases[] = {
+        {"a control sequence", "\x1b[" + digits + "u2", 0, {tap('2')}},
+        {"a terminal string", "\x1b]" + digits + "\x1b\\2", 0, {tap('2')}},
+        {"its ST cut between pieces", "\x1bP" + digits + "\x1b", QUIET, {}},
+        {"a string dropped up to an ESC", "\x1b_" + digits + "\x1b[50u", 0, {kitty(K::press, 50, '2')}},
+        {"a rest that stops coming", "\x1b[" + digits, QUIET, {}},
+    };
+    for (const auto& c : cases) {
+        for (std::size_t piece : {std::size_t{1}, std::size_t{100}, c.bytes.size()}) {
+            SCOPED_TRACE(std::string(c.what) + ", pieces of " + std::to_string(piece));
+            std::vector<K> events;
+            std::string unread;
+            Dropping dropping = Dropping::nothing;
+            for (std::size_t at = 0; at < c.bytes.size(); at += piece) {
+                unread += c.bytes.substr(at, piece);
+                const bool last = at + piece >= c.bytes.size();
+                DecodedKeys got = decode_keys(unread, X, last ? c.quiet_ms : 0, dropping);
+                events.insert(events.end(), got.events.begin(), got.events.end());
+                unread.erase(0, got.consumed);
+                dropping = got.dropping;
+                ASSERT_LT(unread.size(), MAX_SEQUENCE);
+            }
+            EXPECT_EQ(without_tap_codes(events), c.events);
+            if (c.quiet_ms >= QUIET) EXPECT_EQ(dropping, Dropping::nothing);
+        }
+    }
+    // Once the rest stopped coming, the next bytes are keys again.
+    DecodedKeys quiet = decode_keys("", X, QUIET, Dropping::control_sequence);
+    EXPECT_EQ(quiet.dropping, Dropping::nothing);
+    EXPECT_EQ(without_tap_codes(decode_keys("7", X, 0, quiet.dropping).events), std::vector<K>{tap('7')});
 }
 
 // Keys without a character come as CSI 1;mods:event A or CSI number ~; a

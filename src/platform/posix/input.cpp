@@ -54,7 +54,8 @@ std::vector<KeyEvent> InputReader::wait(std::int64_t deadline_ns) {
     std::vector<KeyEvent> events;
     // A cut-off escape sequence is settled once the rest has had its chance.
     std::int64_t wake = deadline_ns;
-    if (!unread_.empty()) wake = std::min(wake, last_byte_ns_ + ESCAPE_WAIT_MS * NS_PER_MS);
+    if (!unread_.empty() || dropping_ != Dropping::nothing)
+        wake = std::min(wake, last_byte_ns_ + ESCAPE_WAIT_MS * NS_PER_MS);
     if (!wait_for_input(wake)) return events;
     read_available(&events);
     decode(events);
@@ -87,11 +88,12 @@ void InputReader::read_available(std::vector<KeyEvent>* events) {
 }
 
 void InputReader::decode(std::vector<KeyEvent>& events) {
-    if (unread_.empty()) return;
+    if (unread_.empty() && dropping_ == Dropping::nothing) return;
     std::int64_t now = monotonic_ns();
     int quiet_ms = static_cast<int>(std::min<std::int64_t>((now - last_byte_ns_) / NS_PER_MS, 1 << 20));
-    DecodedKeys decoded = decode_keys(unread_, mode_, quiet_ms);
+    DecodedKeys decoded = decode_keys(unread_, mode_, quiet_ms, dropping_);
     unread_.erase(0, decoded.consumed);
+    dropping_ = decoded.dropping;
     std::int64_t now_ms = now / NS_PER_MS;
     for (const KeyEvent& e : decoded.events) {
         keys_.apply(e, now_ms);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/key_decoder.h"
@@ -35,8 +36,14 @@ public:
     // For a typed line: the bytes that have arrived, not decoded. Returns at
     // once when some wait already; otherwise waits as wait() does.
     std::string take_bytes(std::int64_t deadline_ns);
+    // What was being dropped when the bytes were taken: the line goes on
+    // dropping it.
+    Dropping take_dropping() { return std::exchange(dropping_, Dropping::nothing); }
     // Bytes that came after a typed line: keys again.
-    void give_back(std::string_view bytes) { unread_.insert(0, bytes); }
+    void give_back(std::string_view bytes, Dropping dropping) {
+        unread_.insert(0, bytes);
+        dropping_ = dropping;
+    }
     std::int64_t last_byte_ns() const { return last_byte_ns_; }
 
     const KeyState& keys() const { return keys_; }
@@ -54,6 +61,7 @@ private:
     KeyMode mode_;
     KeyState keys_;
     std::string unread_;  // the start of an escape sequence
+    Dropping dropping_ = Dropping::nothing;
     std::int64_t last_byte_ns_ = 0;
 };
 

@@ -126,7 +126,8 @@ bool PosixTerminal::read_line(std::string& line) {
     pace_.break_off();
     modes_.begin_line_input();
     LineEditor editor(encoding_.typed_utf8(),
-                      [this](std::string_view character) { return gbk_columns(encoding_.to_gbk(character)); });
+                      [this](std::string_view character) { return gbk_columns(encoding_.to_gbk(character)); },
+                      echo_start(), input_.take_dropping());
     try {
         read_typed_line(editor);
     } catch (...) {
@@ -134,15 +135,15 @@ bool PosixTerminal::read_line(std::string& line) {
         throw;
     }
     modes_.end_line_input();
-    input_.give_back(editor.rest());
+    input_.give_back(editor.rest(), editor.dropping());
     input_.release_all_keys();
     if (editor.status() == LineEditor::Status::interrupted) throw GameExit{INTERRUPTED_STATUS, ""};
     if (editor.status() == LineEditor::Status::end_of_input) {
-        output_.typed_over(editor.line().size());
+        output_.typed_over(editor.longest());
         return false;
     }
     line = encoding_.to_gbk(editor.line());
-    output_.echoed(line, editor.line().size());
+    output_.echoed(line, editor.longest());
     return true;
 }
 
@@ -152,12 +153,18 @@ void PosixTerminal::read_typed_line(LineEditor& editor) {
         std::string bytes = input_.take_bytes(deadline);
         if (take_signals()) {  // the screen is painted again, and the typing so far with it
             flush(true);
-            write_fully(out_fd_, editor.line());
+            write_fully(out_fd_, editor.echo_again(echo_start()));
         }
         int quiet_ms = static_cast<int>(std::min<std::int64_t>((monotonic_ns() - input_.last_byte_ns()) / NS_PER_MS, 1 << 20));
         std::string echo = editor.take(bytes, quiet_ms);
         if (!echo.empty()) write_fully(out_fd_, echo);
     }
+}
+
+// Where the terminal's cursor waits for the echo after flush(true).
+LineEditor::Start PosixTerminal::echo_start() const {
+    View view = output_.view();
+    return {view.grid.size, view.cursor_row, view.cursor_column};
 }
 
 void PosixTerminal::open_url(const std::string& url) {

@@ -58,6 +58,7 @@ private:
     bool take_signals();
     void resume();
     void read_typed_line(LineEditor& editor);
+    LineEditor::Start echo_start() const;
 
     int out_fd_;
     TerminalEncoding encoding_;

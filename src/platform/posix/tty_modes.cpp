@@ -88,6 +88,7 @@ void drop_key_reports_in_flight() {
     constexpr std::int64_t WAIT_NS = 100'000'000;
     put("\x1b[c");
     std::string unread;
+    Dropping dropping = Dropping::nothing;
     const std::int64_t deadline = monotonic_ns() + WAIT_NS;
     for (std::int64_t now = monotonic_ns(); now < deadline; now = monotonic_ns()) {
         pollfd p{g_in_fd, POLLIN, 0};
@@ -98,10 +99,11 @@ void drop_key_reports_in_flight() {
         ssize_t n = read(g_in_fd, buffer, sizeof buffer);
         if (n <= 0) return;
         unread.append(buffer, static_cast<std::size_t>(n));
-        DecodedKeys decoded = decode_keys(unread, KeyMode::exact, 0);
+        DecodedKeys decoded = decode_keys(unread, KeyMode::exact, 0, dropping);
         for (const KeyEvent& e : decoded.events)
             if (e.kind == KeyEvent::attributes_reply) return;
         unread.erase(0, decoded.consumed);
+        dropping = decoded.dropping;
     }
 }
 

@@ -16,6 +16,7 @@
 #include "platform/posix/fake_terminal.h"
 #include "platform/ansi/screen_output.h"
 #include "platform/posix/terminal.h"
+#include "platform/replay/session_script.h"
 #include "support/test_support.h"
 
 namespace qbx::platform {
@@ -247,6 +248,49 @@ TEST_F(EmulatedPty, AResizeAtABlockPaintsTheScreenForTheNewWindow) {
     for (ScreenSize size : {ScreenSize{10, 30}, ScreenSize{2, 3}, ScreenSize{30, 100}}) {
         SCOPED_TRACE(std::to_string(size.rows) + "x" + std::to_string(size.columns));
         step([&] { resize_while_blocked(pthread_self(), size); });
+        EXPECT_EQ(differences(), "");
+    }
+}
+
+// Ctrl+U on a line typed over many rows leaves none of them behind, on the
+// prompt's screen or on the next.
+TEST_F(EmulatedPty, ALongLineErasedLeavesNoRowsBehind) {
+    std::thread player([&] {
+        fake_.wait_for("prompt>");
+        fake_.type(std::string(700, 'x'));
+        fake_.type("\x15");
+        fake_.type("Q0000\r");
+    });
+    std::string line = read_line_at_prompt();
+    player.join();
+    EXPECT_EQ(line, "Q0000");
+    EXPECT_EQ(differences(), "");
+}
+
+// Whatever a terminal sends as a string (an answer to a query, a report)
+// is neither a key nor typing, at a key poll and at a line read.
+TEST_F(EmulatedPty, TerminalStringsAreNeitherKeysNorTyping) {
+    const std::string strings[] = {
+        "\x1b]11;rgb:0000/0000/0000\x1b\\",  // OSC colour answer
+        "\x1b]10;rgb:0101/0101/0101\x07",     // ended by BEL
+        "\x1bP1$r0;1m\x1b\\",                // DCS
+        "\x1b_Gi=10;OK\x1b\\",               // APC
+        "\x1b^01\x1b\\",                     // PM
+        "\x1bX10\x1b\\",                     // SOS
+    };
+    for (const std::string& string : strings) {
+        SCOPED_TRACE(printable(string));
+        fake_.type_and_settle(string + "z");
+        EXPECT_TRUE(terminal_.key_held('Z'));
+        for (int key : {'0', '1', 'G', 'I', 'M', 'R', 'B', 'O'}) EXPECT_FALSE(terminal_.key_held(key)) << char(key);
+
+        std::thread player([&, from = fake_.output().size()] {
+            fake_.wait_for("prompt>", from);
+            fake_.type(string + "/help\r");
+        });
+        std::string line = read_line_at_prompt();
+        player.join();
+        EXPECT_EQ(line, "/help");
         EXPECT_EQ(differences(), "");
     }
 }

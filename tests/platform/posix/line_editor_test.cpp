@@ -16,6 +16,9 @@ int columns(std::string_view character) { return character.size() == 1 ? 1 : 2; 
 
 std::string utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
 
+// A prompt at the top left of a window of 80 columns.
+const LineEditor::Start TOP_LEFT{{24, 80}, 0, 0};
+
 TEST(LineEditor, KeepsOnlyWhatWasTypedAndEditsItAsAConsole) {
     const struct Case {
         const char* what;
@@ -48,10 +51,20 @@ TEST(LineEditor, KeepsOnlyWhatWasTypedAndEditsItAsAConsole) {
         {"Ctrl+C", {"ab\x03"}, Status::interrupted, "ab", "ab", ""},
         {"what follows the line is left", {"a\r\nb\x1b[97u"}, Status::done, "a", "a\r\n", "b\x1b[97u"},
         {"still typing", {"ab"}, Status::typing, "ab", "ab", ""},
+        {"a colour answer is no typing", {"\x1b]11;rgb:0000/0000/0000\x1b\\/help\r"}, Status::done, "/help",
+         "/help\r\n", ""},
+        {"a title string ended by BEL", {"\x1b]0;PWNED\x07ok\r"}, Status::done, "ok", "ok\r\n", ""},
+        {"a DCS answer cut between two reads", {"1\x1bP1$r0", "m\x1b", "\\2\r"}, Status::done, "12", "12\r\n", ""},
+        {"APC, PM and SOS", {"\x1b_G\x1b\\\x1b^p\x1b\\\x1bXs\x07" "a\r"}, Status::done, "a", "a\r\n", ""},
+        {"a C1 control is no text", {"a\xc2\x9b" "2J\xc2\x85\r"}, Status::done, "a2J", "a2J\r\n", ""},
+        {"an endless sequence is dropped", {"\x1b[" + std::string(3 * MAX_SEQUENCE, '1'), "1u" "ok\r"},
+         Status::done, "ok", "ok\r\n", ""},
+        {"a dropped sequence whose rest stopped", {"\x1b]" + std::string(2 * MAX_SEQUENCE, '1'), "", "ok\r"},
+         Status::done, "ok", "ok\r\n", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        LineEditor editor(true, columns);
+        LineEditor editor(true, columns, TOP_LEFT);
         std::string echo;
         for (const std::string& bytes : c.arrivals) echo += editor.take(bytes, bytes.empty() ? ESCAPE_WAIT_MS : 0);
         EXPECT_EQ(editor.status(), c.status);
@@ -64,7 +77,7 @@ TEST(LineEditor, KeepsOnlyWhatWasTypedAndEditsItAsAConsole) {
 // The rest of an escape sequence may still be on its way: it waits for it
 // instead of typing its bytes.
 TEST(LineEditor, ACutOffSequenceWaitsForItsRest) {
-    LineEditor editor(true, columns);
+    LineEditor editor(true, columns, TOP_LEFT);
     EXPECT_EQ(editor.take("\x1b[?62;", 0), "");
     EXPECT_TRUE(editor.waiting());
     EXPECT_EQ(editor.take("22c", 0), "");
@@ -72,15 +85,37 @@ TEST(LineEditor, ACutOffSequenceWaitsForItsRest) {
     EXPECT_EQ(editor.line(), "");
 }
 
+// A lead byte is half a glyph unless a trail byte follows: a control byte
+// after it counts as itself.
 TEST(LineEditor, GbkTerminalsTypeTwoBytesAGlyph) {
-    LineEditor editor(false, columns);
-    std::string echo = editor.take("a\xc4\xe3\x7f\r", 0);
-    EXPECT_EQ(editor.line(), "a");
-    EXPECT_EQ(echo, "a\xc4\xe3\b \b\b \b\r\n");
+    const struct Case {
+        const char* what;
+        std::vector<std::string> arrivals;
+        Status status;
+        std::string line;
+        std::string echo;
+    } cases[] = {
+        {"a glyph, erased", {"a\xc4\xe3\x7f\r"}, Status::done, "a", "a\xc4\xe3\b \b\b \b\r\n"},
+        {"a glyph cut between two reads", {"\xc4", "\xe3\r"}, Status::done, "\xc4\xe3", "\xc4\xe3\r\n"},
+        {"a stray lead byte before Enter", {"a\xc4\r"}, Status::done, "a", "a\r\n"},
+        {"before an escape sequence", {"\xc4\x1b[?1049lx\r"}, Status::done, "x", "x\r\n"},
+        {"before Ctrl+C", {"\xc4\x03"}, Status::interrupted, "", ""},
+        {"before DEL", {"a\xc4\x7f\r"}, Status::done, "", "a\b \b\r\n"},
+        {"alone at the end of the typing", {"a\xc4", "", "b\r"}, Status::done, "ab", "ab\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LineEditor editor(false, columns, TOP_LEFT);
+        std::string echo;
+        for (const std::string& bytes : c.arrivals) echo += editor.take(bytes, bytes.empty() ? ESCAPE_WAIT_MS : 0);
+        EXPECT_EQ(editor.status(), c.status);
+        EXPECT_EQ(editor.line(), c.line);
+        EXPECT_EQ(echo, c.echo);
+    }
 }
 
 TEST(LineEditor, ALineHoldsAtMostAConsolesWorth) {
-    LineEditor editor(true, columns);
+    LineEditor editor(true, columns, TOP_LEFT);
     editor.take(std::string(LineEditor::MAX_LINE + 10, 'x') + "\r", 0);
     EXPECT_EQ(editor.line().size(), LineEditor::MAX_LINE);
 }
