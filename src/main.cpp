@@ -61,9 +61,13 @@ const char* const QUITTING =
     "To quit: Ctrl+C at any moment, or close the window. What you have won is\n"
     "kept in your save code (digit key 0 on the main menu writes it).\n";
 
-// Options and their mistakes: usage errors end with status 2.
-int usage_error(const std::string& message) {
-    std::cerr << qbx::platform::wrap_words("qbx: " + message) << "\n";
+// Why the program cannot go on, laid out for the terminal.
+void tell_error(const std::string& message) { std::cerr << qbx::platform::wrap_words("qbx: " + message) << "\n"; }
+
+// Mistakes in the options or in what they name, or nowhere to write: the
+// program cannot start what it was asked to, status 2.
+int cannot_start(const std::string& message) {
+    tell_error(message);
     return 2;
 }
 
@@ -92,20 +96,18 @@ bool output_open() {
 int replay(const std::string& path, bool colors, bool summary) {
     using qbx::platform::printable;
     if (!output_open()) {
-        std::cerr << "qbx: standard output is closed: nowhere to write the replay\n";
-        return 2;
+        return cannot_start("standard output is closed: nowhere to write the replay");
     }
     std::error_code error;
     if (path.empty() || !std::filesystem::is_regular_file(path, error)) {
-        std::cerr << "qbx: --replay needs a session file, and '" << printable(path) << "' is "
-                  << (path.empty() ? "no name" : std::filesystem::exists(path, error) ? "not a regular file" : "not there")
-                  << "\n";
-        return 2;
+        const char* what = path.empty()                           ? "no name"
+                           : std::filesystem::exists(path, error) ? "not a regular file"
+                                                                  : "not there";
+        return cannot_start("--replay needs a session file, and '" + printable(path) + "' is " + what);
     }
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        std::cerr << "qbx: cannot read " << printable(path) << "\n";
-        return 2;
+        return cannot_start("cannot read " + printable(path));
     }
 #ifdef _WIN32
     // The screens are compared byte for byte: line ends stay "\n".
@@ -124,19 +126,18 @@ int replay(const std::string& path, bool colors, bool summary) {
         terminal.finish();
     } catch (const std::runtime_error& error) {  // a syntax error or a mismatch
         std::cout.flush();
-        std::cerr << "qbx: " << printable(path) << ": " << error.what() << "\n";
+        tell_error(printable(path) + ": " + error.what());
         status = 3;
     }
     if (!std::cout.flush()) {
-        std::cerr << "qbx: the replay could not be written to standard output\n";
-        return 2;
+        return cannot_start("the replay could not be written to standard output");
     }
     return status;
 }
 
 int play(const std::string& record_file) {
     if (!on_terminal()) {
-        return usage_error("standard input and output must be a terminal (to play a session file "
+        return cannot_start("standard input and output must be a terminal (to play a session file "
                            "without one, use --replay FILE)");
     }
     int status = 0;
@@ -158,7 +159,7 @@ int play(const std::string& record_file) {
         status = end.status;
         message = end.message;
     } catch (const std::exception& error) {
-        std::cerr << "qbx: " << error.what() << "\n";
+        tell_error(error.what());
         return 1;
     }
     // The game's own screen is gone now: repeat why it ended.
@@ -190,7 +191,7 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (arg == "--keys") {
-            if (!on_terminal()) return usage_error("--keys needs a terminal");
+            if (!on_terminal()) return cannot_start("--keys needs a terminal");
             std::cout << qbx::platform::wrap_words(qbx::platform::describe_key_mode(qbx::platform::probe_key_mode()))
                       << "\n";
             return 0;
@@ -200,7 +201,7 @@ int main(int argc, char** argv) {
         } else if (arg == "--summary") {
             summary = true;
         } else if (arg == "--replay" || arg == "--record") {
-            if (i + 1 == argc) return usage_error(arg + " needs a file: " + arg + " FILE");
+            if (i + 1 == argc) return cannot_start(arg + " needs a file: " + arg + " FILE");
             (arg == "--replay" ? replay_file : record_file) = argv[++i];
             replaying = replaying || arg == "--replay";
         } else {
@@ -208,8 +209,8 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (replaying && !record_file.empty()) return usage_error("--record and --replay do not go together");
+    if (replaying && !record_file.empty()) return cannot_start("--record and --replay do not go together");
     if (replaying) return replay(replay_file, colors, summary);
-    if (colors || summary) return usage_error(std::string(colors ? "--colors" : "--summary") + " goes with --replay FILE");
+    if (colors || summary) return cannot_start(std::string(colors ? "--colors" : "--summary") + " goes with --replay FILE");
     return play(record_file);
 }
