@@ -57,6 +57,8 @@ if readelf -S "$work/usr/games/qbx" | grep -E '\.symtab|\.debug_'; then
     echo "the packaged qbx is not stripped"
     failed=1
 fi
+# From /usr/games the game still finds its notice pages in /usr/share/qbx.
+bash "$source_dir/tests/install/plays_from_anywhere.sh" "$work/usr/games/qbx" || failed=1
 
 # Debian's own judgement: no errors, no warnings.
 if command -v lintian >/dev/null; then
