@@ -87,8 +87,9 @@ int main() {
     FakeTerminal fake(FakeTerminal::NO_KITTY);
     PosixTerminal terminal(fake.fd(), fake.fd());
     FrameMeter meter(terminal, fake);
-    qbx::set_terminal(&meter);
-    for (int i = 0; i < RUNS; ++i) qbx::case8(meter);
+    qbx::Console console(meter);
+    qbx::Progress progress;
+    for (int i = 0; i < RUNS; ++i) qbx::play_level8({console, progress});
 
     std::vector<double> gaps = meter.periods();
     double sum = 0;

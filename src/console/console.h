@@ -1,18 +1,25 @@
-// The game's console primitives: colours, clearing, the press-then-poll key
-// model and its chords, sleeps, the "not yet" message box and the logo.
+// The game's console: the terminal it plays on and the typed input read
+// from it, with colours, clearing, the press-then-poll key model and its
+// chords, sleeps, the "not yet" message box and the logo.
 #pragma once
 
 #include <string_view>
 
+#include "console/input.h"
 #include "platform/terminal.h"
 
 namespace qbx {
 
 using platform::Terminal;
 
-// The terminal that cls/pause/wait/key_down talk to; main sets it once.
-void set_terminal(Terminal* terminal);
-Terminal& terminal();
+struct Console {
+    explicit Console(Terminal& terminal) : terminal(terminal), input(terminal) {}
+    Console(const Console&) = delete;
+    Console& operator=(const Console&) = delete;
+
+    Terminal& terminal;
+    TypedInput input;
+};
 
 // Colours by console attribute (foreground number, background × 16).
 enum Colour {
@@ -21,28 +28,27 @@ enum Colour {
     BRIGHT_MAGENTA = 13, BRIGHT_YELLOW = 14, BRIGHT_WHITE = 15,
 };
 
-void color(Terminal& handle, int attribute);
-void colorclear(Terminal& handle);
+void set_colour(Console& console, int attribute);
+// Back to the game's plain white.
+void reset_colour(Console& console);
 // Writes GBK text, optionally setting a colour first.
-void put(Terminal& handle, std::string_view text);
-void put(Terminal& handle, int attribute, std::string_view text);
-void put(Terminal& handle, long long number);
-void cursor(Terminal& handle, bool visible);
+void put(Console& console, std::string_view text);
+void put(Console& console, int attribute, std::string_view text);
+void put(Console& console, long long number);
+void show_cursor(Console& console, bool visible);
 
-void cls();
-void pause();
-// Sleeps x seconds, truncated to whole milliseconds.
-void wait(double x);
-void qd(Terminal& window);
+void clear_screen(Console& console);
+void wait_for_key(Console& console);
+// Sleeps, truncated to whole milliseconds.
+void sleep_seconds(Console& console, double seconds);
+// The message box of a key that does nothing yet.
+void coming_soon_box(Console& console);
 
-bool key_down(int virtual_key);
-bool Ctrl_E();
-bool exit();  // Ctrl+Z
-bool GUN_W();
-bool GUN_A();
-bool GUN_S();
-bool GUN_D();
+bool key_down(Console& console, int virtual_key);
+// Ctrl held with a letter. Ctrl+Z leaves a level and skips a story; Ctrl
+// with a move key fires the energy shotgun that way.
+bool ctrl_chord(Console& console, int letter);
 
-void logo(Terminal& handle);
+void draw_logo(Console& console);
 
 }  // namespace qbx

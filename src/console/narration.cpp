@@ -1,27 +1,25 @@
 #include "console/narration.h"
 
-#include "console/console.h"
-
 namespace qbx {
 
-void print(std::string text, Terminal& handle) {
-    color(handle, BRIGHT_MAGENTA);
+void narrate(Console& console, std::string text) {
+    set_colour(console, BRIGHT_MAGENTA);
     for (char byte : text) {
         if (byte == ' ')
-            put(handle, "\n");
+            put(console, "\n");
         else if (byte == '*')
-            wait(2);
+            sleep_seconds(console, 2);
         else
-            put(handle, std::string_view(&byte, 1));
-        wait(0.03);
-        if (exit()) {
-            put(handle, "\n");
-            colorclear(handle);
+            put(console, std::string_view(&byte, 1));
+        sleep_seconds(console, 0.03);
+        if (ctrl_chord(console, 'Z')) {
+            put(console, "\n");
+            reset_colour(console);
             return;
         }
     }
-    colorclear(handle);
-    put(handle, "\n");
+    reset_colour(console);
+    put(console, "\n");
 }
 
 }  // namespace qbx

@@ -3,12 +3,12 @@
 
 #include <string>
 
-#include "platform/terminal.h"
+#include "console/console.h"
 
 namespace qbx {
 
 // One byte every 30 ms in bright magenta; a space is a line break, an
 // asterisk a two-second pause. Ctrl+Z skips the rest.
-void print(std::string text, platform::Terminal& handle);
+void narrate(Console& console, std::string text);
 
 }  // namespace qbx

@@ -4,16 +4,14 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/input.h"
 #include "hub/screens.h"
-#include "progress/progress.h"
 #include "progress/save_code.h"
 
 namespace qbx {
 namespace {
 
 // A finished game with every purchase, as an example of the code's layout.
-const std::string SAMPLE_CODE = std::string(1, C_O_I_N[9]) + "g73a";
+const std::string SAMPLE_CODE = std::string(1, COIN_TENS_DIGITS[9]) + "g73a";
 
 struct Segment {
     int colour;
@@ -23,7 +21,7 @@ struct Segment {
 struct Reply {
     const char* command;
     std::vector<Segment> text;
-    int debug_mode = 0;  // the debug mode of level 8 the command turns on
+    int debug_mode = 0;  // the debug mode of the pipe run the command turns on
 };
 
 // command | reply in its colours | debug mode
@@ -56,33 +54,35 @@ const Reply& reply_to(const std::string& command) {
 }
 
 // Every reply stands between an empty line and a line break.
-void answer(Terminal& handle, const std::string& command) {
+void answer(Game game, const std::string& command) {
+    Console& console = game.console;
     const Reply& reply = reply_to(command);
-    if (reply.debug_mode != 0) test_2_8 = reply.debug_mode;
-    put(handle, "\n");
-    for (const Segment& segment : reply.text) put(handle, segment.colour, segment.text);
-    put(handle, "\n");
-    colorclear(handle);
+    if (reply.debug_mode != 0) game.progress.run.pipe_run_debug_mode = reply.debug_mode;
+    put(console, "\n");
+    for (const Segment& segment : reply.text) put(console, segment.colour, segment.text);
+    put(console, "\n");
+    reset_colour(console);
 }
 
 }  // namespace
 
-void cmd(Terminal& handle) {
-    cursor(handle, true);
+void command_console_screen(Game game) {
+    Console& console = game.console;
+    show_cursor(console, true);
     for (;;) {
-        cls();
-        put(handle, GREY, "控制台(请输入指令)\n");
-        colorclear(handle);
+        clear_screen(console);
+        put(console, GREY, "控制台(请输入指令)\n");
+        reset_colour(console);
         std::string command;
         // At the end of input nothing more can be typed: leave as for /exit
         // instead of answering the same empty command for ever.
-        if (!read_word(command)) {
-            cinclear();
+        if (!console.input.read_word(command)) {
+            console.input.drop_line();
             return;
         }
         if (command == "/exit") return;
-        answer(handle, command);
-        pause();
+        answer(game, command);
+        wait_for_key(console);
     }
 }
 

@@ -5,73 +5,82 @@
 
 #include "console/console.h"
 #include "hub/screens.h"
-#include "progress/progress.h"
+#include "hub/sign_in.h"
+#include "levels/rewards.h"
 #include "progress/save_code.h"
-#include "progress/sign_in.h"
+#include "progress/version_file.h"
 
 namespace qbx {
 namespace {
 
-void draw_menu(Terminal& handle) {
-    cls();
-    logo(handle);
-    put(handle, GREY, "请选择想要游玩的章节:\n");
-    if (cs[1] <= 6)
-        put(handle, BRIGHT_RED, "第一章节:矩阵探秘(冒险中)\n");
+void draw_menu(Console& console, const Progress& progress) {
+    const int chapter_one = progress.saved.chapter_one_cleared;
+    const int chapter_two = progress.saved.chapter_two_cleared;
+    clear_screen(console);
+    draw_logo(console);
+    put(console, GREY, "请选择想要游玩的章节:\n");
+    if (chapter_one <= 6)
+        put(console, BRIGHT_RED, "第一章节:矩阵探秘(冒险中)\n");
     else
-        put(handle, BRIGHT_GREEN, "第一章节:矩阵探秘(已通关)\n");
-    if (cs[1] <= 6)
-        put(handle, GREY, "第二章节:暂未解锁(" + std::to_string(cs[1]) + "/7)\n");
-    else if (cs[2] <= 0)
-        put(handle, BRIGHT_RED, "第二章节:管道追踪(冒险中)\n");
+        put(console, BRIGHT_GREEN, "第一章节:矩阵探秘(已通关)\n");
+    if (chapter_one <= 6)
+        put(console, GREY, "第二章节:暂未解锁(" + std::to_string(chapter_one) + "/7)\n");
+    else if (chapter_two <= 0)
+        put(console, BRIGHT_RED, "第二章节:管道追踪(冒险中)\n");
     else
-        put(handle, BRIGHT_GREEN, "第二章节:管道追踪(已通关)\n");
-    put(handle, GREY, "第三章节:暂未解锁(" + std::to_string(cs[1] + cs[2]) + "/16)\n");
-    colorclear(handle);
-    put(handle, "成就列表:按下数字9查看\n");
-    put(handle, DARK_YELLOW, "按字母S进入老墨的良心商店!\n\n");
-    put(handle, BRIGHT_BLUE, "想要查看游戏动态?按Ctrl+Z查看公告或按G进入官网!\n");
-    put(handle, BRIGHT_YELLOW, "冷知识:按下Ctrl+E即可进入控制台!\n");
-    put(handle, BRIGHT_MAGENTA, "按数字0对游戏进度进行存档\n温馨提示:存档码输错了怎么办?进入控制台进行调整!\n\n");
-    if (news == 0)
-        put(handle, BRIGHT_YELLOW, "已是最新版本");
+        put(console, BRIGHT_GREEN, "第二章节:管道追踪(已通关)\n");
+    put(console, GREY, "第三章节:暂未解锁(" + std::to_string(chapter_one + chapter_two) + "/16)\n");
+    reset_colour(console);
+    put(console, "成就列表:按下数字9查看\n");
+    put(console, DARK_YELLOW, "按字母S进入老墨的良心商店!\n\n");
+    put(console, BRIGHT_BLUE, "想要查看游戏动态?按Ctrl+Z查看公告或按G进入官网!\n");
+    put(console, BRIGHT_YELLOW, "冷知识:按下Ctrl+E即可进入控制台!\n");
+    put(console, BRIGHT_MAGENTA, "按数字0对游戏进度进行存档\n温馨提示:存档码输错了怎么办?进入控制台进行调整!\n\n");
+    if (!progress.run.newer_version)
+        put(console, BRIGHT_YELLOW, "已是最新版本");
     else
-        put(handle, BRIGHT_RED, "发现更新版本(请前往官网更新!)\n");
-    put(handle, "\n");
-    colorclear(handle);
+        put(console, BRIGHT_RED, "发现更新版本(请前往官网更新!)\n");
+    put(console, "\n");
+    reset_colour(console);
 }
 
-void save_key(Terminal& handle) {
-    std::string code = out(coin, cs[1], cs[2], ac, shop);
-    if (save_progress(handle, code)) put(handle, RED, "./file/userdata.txt修改已生效:" + code + "\n");
-    colorclear(handle);
-    wait(1);
+void save_key(Console& console, const SavedProgress& saved) {
+    SaveResult save_result = save(saved);
+    if (save_result.written)
+        put(console, RED, "./file/userdata.txt修改已生效:" + save_result.code + "\n");
+    else
+        tell_save_failure(console, save_result.code);
+    reset_colour(console);
+    sleep_seconds(console, 1);
 }
 
 }  // namespace
 
-void menu_pass(Terminal& handle, Terminal& window) {
-    std::srand(static_cast<unsigned>(handle.clock_seconds()));
-    draw_menu(handle);
-    pause();
+void menu_pass(Game game) {
+    Console& console = game.console;
+    std::srand(static_cast<unsigned>(console.terminal.clock_seconds()));
+    draw_menu(console, game.progress);
+    wait_for_key(console);
     // Independent tests: a key still held when a screen returns can open
     // the next screen in the same pass.
-    if (key_down('0')) save_key(handle);
-    if (key_down('9')) cls(), atimet(handle);
-    if (Ctrl_E()) cls(), ctrl(handle, window);
-    if (exit()) cls(), notice(handle);
-    if (key_down('1')) cls(), ch_case1(handle);
-    if (key_down('2') && cs[1] > 6) cls(), ch_case2(handle);
-    if (key_down('C')) cls(), cmd(handle);
-    if (key_down('G')) handle.open_url(download_page_url());
-    if (key_down('S')) cls(), shop_list(handle);
+    if (key_down(console, '0')) save_key(console, game.progress.saved);
+    if (key_down(console, '9')) clear_screen(console), achievements_screen(console, game.progress.saved.achievements);
+    if (ctrl_chord(console, 'E')) clear_screen(console), settings_screen(game);
+    if (ctrl_chord(console, 'Z')) clear_screen(console), notice_board_screen(console);
+    if (key_down(console, '1')) clear_screen(console), chapter_one_screen(game);
+    if (key_down(console, '2') && game.progress.saved.chapter_one_cleared > 6) clear_screen(console), chapter_two_screen(game);
+    if (key_down(console, 'C')) clear_screen(console), command_console_screen(game);
+    if (key_down(console, 'G')) console.terminal.open_url(download_page_url());
+    if (key_down(console, 'S')) clear_screen(console), shop_screen(game);
 }
 
-void main(Terminal& handle, Terminal& window) {
-    cs[0] = cs[1] = cs[2] = 0;
-    read(handle);
-    cursor(handle, false);
-    for (;;) menu_pass(handle, window);
+void sign_in_then_menu(Terminal& terminal) {
+    Console console(terminal);
+    Progress progress;
+    Game game{console, progress};
+    sign_in_at_start(game);
+    show_cursor(console, false);
+    for (;;) menu_pass(game);
 }
 
 }  // namespace qbx

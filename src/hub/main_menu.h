@@ -1,14 +1,15 @@
 // The hub: start-up and the main menu loop.
 #pragma once
 
-#include "platform/terminal.h"
+#include "levels/game.h"
 
 namespace qbx {
 
 // One pass of the menu: draw, wait for a key, run every test in order.
-void menu_pass(platform::Terminal& handle, platform::Terminal& window);
+void menu_pass(Game game);
 
-// Start-up and the endless menu loop; the game ends only by GameExit.
-[[noreturn]] void main(platform::Terminal& handle, platform::Terminal& window);
+// The sign-in, then the menu for ever, with a fresh progress record; the
+// game ends only by GameExit.
+[[noreturn]] void sign_in_then_menu(Terminal& terminal);
 
 }  // namespace qbx

@@ -17,27 +17,27 @@ constexpr size_t TITLE_BYTES = 17;
 // What a logo takes on the page: seven glyphs and a line break.
 constexpr size_t LOGO_BYTES = 15;
 
-void write_body(Terminal& handle, std::string_view body) {
+void write_body(Console& console, std::string_view body) {
     for (const NoticePiece& piece : notice_body(body)) {
         if (piece.logo)
-            logo(handle);
+            draw_logo(console);
         else
-            put(handle, piece.text);
+            put(console, piece.text);
     }
 }
 
-void show_page(Terminal& handle, std::string_view text) {
-    cls();
-    put(handle, BRIGHT_BLUE, text.substr(0, TITLE_BYTES));
-    put(handle, "\n");
-    colorclear(handle);
-    if (text.size() > TITLE_BYTES) write_body(handle, text.substr(TITLE_BYTES));
-    put(handle, "\n<- A 上一页 | 下一页 D ->\n按任意键返回首页\n");
+void show_page(Console& console, std::string_view text) {
+    clear_screen(console);
+    put(console, BRIGHT_BLUE, text.substr(0, TITLE_BYTES));
+    put(console, "\n");
+    reset_colour(console);
+    if (text.size() > TITLE_BYTES) write_body(console, text.substr(TITLE_BYTES));
+    put(console, "\n<- A 上一页 | 下一页 D ->\n按任意键返回首页\n");
 }
 
 }  // namespace
 
-std::string notice_in(int n) {
+std::string read_notice_file(int n) {
     auto path = platform::find_data_file(n == 1 ? "strings/notice1.qbx" : "strings/notice2.qbx");
     return notice_text(platform::read_file_start(path, NOTICE_LIMIT));
 }
@@ -85,15 +85,15 @@ std::vector<NoticePiece> notice_body(std::string_view body) {
     return pieces;
 }
 
-void notice(Terminal& handle) {
-    const std::string pages[PAGES] = {notice_in(1), notice_in(2)};
+void notice_board_screen(Console& console) {
+    const std::string pages[PAGES] = {read_notice_file(1), read_notice_file(2)};
     int page = 0;
     for (;;) {
-        show_page(handle, pages[page]);
-        pause();
-        if (key_down('A'))
+        show_page(console, pages[page]);
+        wait_for_key(console);
+        if (key_down(console, 'A'))
             page = (page + PAGES - 1) % PAGES;
-        else if (key_down('D'))
+        else if (key_down(console, 'D'))
             page = (page + 1) % PAGES;
         else
             return;

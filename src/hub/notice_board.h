@@ -15,9 +15,9 @@ inline constexpr std::size_t NOTICE_LIMIT = 256 * 1024;
 
 // The text of notice file 1 (n = 1) or 2 (any other n), every line followed
 // by a line end; "" when the file cannot be read.
-std::string notice_in(int n);
+std::string read_notice_file(int n);
 
-// The start of a notice file (up to NOTICE_LIMIT bytes) as notice_in gives
+// The start of a notice file (up to NOTICE_LIMIT bytes) as read_notice_file gives
 // it: every line followed by a line end, a Windows line end read as one.
 std::string notice_text(std::string_view file_start);
 

@@ -1,16 +1,16 @@
 // The screens the main menu opens.
 #pragma once
 
-#include "platform/terminal.h"
+#include "levels/game.h"
 
 namespace qbx {
 
-void atimet(platform::Terminal& handle);                             // achievements
-void ctrl(platform::Terminal& handle, platform::Terminal& window);   // settings console
-void notice(platform::Terminal& handle);                             // notice board
-void ch_case1(platform::Terminal& handle);                           // chapter one
-void ch_case2(platform::Terminal& handle);                           // chapter two
-void cmd(platform::Terminal& handle);                                // command console
-void shop_list(platform::Terminal& handle);                          // shop
+void achievements_screen(Console& console, const Achievements& achievements);
+void settings_screen(Game game);
+void notice_board_screen(Console& console);
+void chapter_one_screen(Game game);
+void chapter_two_screen(Game game);
+void command_console_screen(Game game);
+void shop_screen(Game game);
 
 }  // namespace qbx

@@ -16,8 +16,8 @@ Look dark_look(const Maze& maze, int radius, Position at, const LookFn& lit) {
     return lit ? lit(at) : plain_look(maze, at);
 }
 
-void draw_in_the_dark(Terminal& handle, const Maze& maze, int radius, const LookFn& lit) {
-    draw(handle, maze, [&](Position at) { return dark_look(maze, radius, at, lit); });
+void draw_in_the_dark(Console& console, const Maze& maze, int radius, const LookFn& lit) {
+    draw(console, maze, [&](Position at) { return dark_look(maze, radius, at, lit); });
 }
 
 }  // namespace qbx

@@ -16,6 +16,6 @@ Look dark_look(const Maze& maze, int radius, Position at, const LookFn& lit);
 
 // The grid as the player sees it in the dark; a seen cell shows `lit`,
 // the frame's own look when none is given.
-void draw_in_the_dark(platform::Terminal& handle, const Maze& maze, int radius, const LookFn& lit = {});
+void draw_in_the_dark(Console& console, const Maze& maze, int radius, const LookFn& lit = {});
 
 }  // namespace qbx

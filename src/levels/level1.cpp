@@ -3,7 +3,6 @@
 // player who comes back without it; in normal and hard mode it throws the
 // player off and must be kicked by one who walks straight back.
 #include "console/console.h"
-#include "levels/difficulty.h"
 #include "levels/levels.h"
 #include "levels/maze.h"
 #include "levels/story.h"
@@ -87,32 +86,34 @@ void key_runs(Maze& maze, Position from, Position to) {
     cell(maze, to) = KEY;
 }
 
-void clear(Terminal& handle) { clear_ending(handle, 1, easy_mode() ? KINDNESS_CLEAR : KICK_CLEAR); }
+void clear(Game game) { clear_ending(game, 1, difficulty(game) == Difficulty::easy ? KINDNESS_CLEAR : KICK_CLEAR); }
 
 }  // namespace
 
-void case1(Terminal& handle) {
-    intro(handle, 1, INTRO, "按任意键继续游戏\n");
+void play_level1(Game game) {
+    Console& console = game.console;
+    const Difficulty mode = difficulty(game);
+    intro(game, 1, INTRO, "按任意键继续游戏\n");
     Maze maze = make_maze(LAYOUT, CELLS, BOUNDS, START);
     const Position& me = maze.player;
     Story story = Story::start;
     Detour detour = Detour::none;
 
     for (;;) {
-        turn_screen(handle, maze, BRIGHT_MAGENTA, header(story));
-        moves(maze);
-        if (exit()) return;
+        turn_screen(console, maze, BRIGHT_MAGENTA, header(story));
+        moves(console, maze);
+        if (ctrl_chord(console, 'Z')) return;
 
         if (story == Story::start && me == THE_DOOR) {
             story = Story::locked;
             cell(maze, KEY_FIRST) = KEY;
-            if (!easy_mode()) {
+            if (mode != Difficulty::easy) {
                 maze.player = THROWN_TO;
                 detour = Detour::active;
             }
         }
         if (detour == Detour::active && (me.row == DETOUR_ROW || me.col == DETOUR_COL)) detour = Detour::spoiled;
-        if (story == Story::locked && me == THE_DOOR && !easy_mode() && detour == Detour::active) return clear(handle);
+        if (story == Story::locked && me == THE_DOOR && mode != Difficulty::easy && detour == Detour::active) return clear(game);
         if (story == Story::locked && me == KEY_FIRST) {
             story = Story::escaped;
             key_runs(maze, KEY_FIRST, KEY_SECOND);
@@ -126,10 +127,10 @@ void case1(Terminal& handle) {
             cell(maze, KEY_LAST) = FLOOR;
         }
         if (story == Story::taunting && me == THE_DOOR) {
-            if (easy_mode()) return clear(handle);
-            return ending(handle, NO_KEY_FAILURE, FAILURE_CLOSING);
+            if (mode == Difficulty::easy) return clear(game);
+            return ending(console, NO_KEY_FAILURE, FAILURE_CLOSING);
         }
-        if (story == Story::subdued && me == THE_DOOR) return ending(handle, BROTHER_FAILURE, FAILURE_CLOSING);
+        if (story == Story::subdued && me == THE_DOOR) return ending(console, BROTHER_FAILURE, FAILURE_CLOSING);
     }
 }
 

@@ -5,11 +5,9 @@
 // K, I, L, L (hard), and at last the hole beside the door (easy, normal) or
 // the door itself, whose rule is shown in the wrong colour (hard).
 #include "console/console.h"
-#include "levels/difficulty.h"
 #include "levels/levels.h"
 #include "levels/maze.h"
 #include "levels/story.h"
-#include "progress/progress.h"
 
 namespace qbx {
 namespace {
@@ -50,9 +48,9 @@ constexpr int DOOR_COLUMN = 10;
 
 // The off-colour walls are real in easy mode, the look-alike beside the
 // door's front cell is real in hard mode.
-void by_difficulty(Maze& maze) {
-    if (easy_mode()) cell(maze, {2, 1}) = cell(maze, {6, 1}) = WALL;
-    if (hard_mode()) cell(maze, {9, 11}) = WALL;
+void by_difficulty(Maze& maze, Difficulty mode) {
+    if (mode == Difficulty::easy) cell(maze, {2, 1}) = cell(maze, {6, 1}) = WALL;
+    if (mode == Difficulty::hard) cell(maze, {9, 11}) = WALL;
 }
 
 constexpr const char* INTRO =
@@ -101,7 +99,7 @@ const char* header(int task) {
 
 // Hard mode shows the door rule in the wrong colour: the clue that the
 // door itself is the way out.
-int header_colour(int task) { return task == 3 && hard_mode() ? RED : BRIGHT_MAGENTA; }
+int header_colour(int task, Difficulty mode) { return task == 3 && mode == Difficulty::hard ? RED : BRIGHT_MAGENTA; }
 
 // The kill command is typed one letter a turn, each exactly as often as
 // it occurs in "kill"; a letter pressed once too often spoils it.
@@ -111,88 +109,90 @@ struct Letters {
     int l = 0;
 };
 
-void count_letters(Letters& typed) {
-    if (key_down('K')) ++typed.k;
-    if (key_down('I')) ++typed.i;
-    if (key_down('L')) ++typed.l;
+void count_letters(Console& console, Letters& typed) {
+    if (key_down(console, 'K')) ++typed.k;
+    if (key_down(console, 'I')) ++typed.i;
+    if (key_down(console, 'L')) ++typed.l;
 }
 
 bool spells_kill(const Letters& typed) { return typed.k == 1 && typed.i == 1 && typed.l == 2; }
 
-void hard_clear(Terminal& handle) {
-    ending(handle, HARD_CLEAR, "通关成功,按任意键回到首页");
-    first_clear(handle, 2, 10);
-    pause();
+void hard_clear(Game game) {
+    ending(game.console, HARD_CLEAR, "通关成功,按任意键回到首页");
+    reward_first_clear(game, 2, 10);
+    wait_for_key(game.console);
 }
 
 }  // namespace
 
-void case2(Terminal& handle) {
-    intro(handle, 2, INTRO, "\n按任意键继续游戏\n\n");
+void play_level2(Game game) {
+    Console& console = game.console;
+    const Difficulty mode = difficulty(game);
+    intro(game, 2, INTRO, "\n按任意键继续游戏\n\n");
     Maze maze = make_maze(LAYOUT, CELLS, BOUNDS, START);
-    by_difficulty(maze);
+    by_difficulty(maze, mode);
     Position& me = maze.player;
     int task = 1;
     Letters typed;
 
     for (;;) {
-        turn_screen(handle, maze, header_colour(task), header(task));
+        turn_screen(console, maze, header_colour(task, mode), header(task));
 
-        if (key_down('D')) {
-            if (task == 3 && !hard_mode() && me == BEFORE_THE_HOLE) return clear_ending(handle, 2, HOLE_CLEAR);
-            if (task == 2) return ending(handle, SPRING_FAILURE, FAILURE_CLOSING);
+        if (key_down(console, 'D')) {
+            if (task == 3 && mode != Difficulty::hard && me == BEFORE_THE_HOLE) return clear_ending(game, 2, HOLE_CLEAR);
+            if (task == 2) return ending(console, SPRING_FAILURE, FAILURE_CLOSING);
             step(maze, RIGHT);
         }
-        if (key_down('A')) {
-            if (task == 1) return ending(handle, SPIKE_FAILURE, FAILURE_CLOSING);
+        if (key_down(console, 'A')) {
+            if (task == 1) return ending(console, SPIKE_FAILURE, FAILURE_CLOSING);
             if (task == 2)
-                event_narration(handle, WALL_BUMP);
+                event_narration(console, WALL_BUMP);
             else
                 step(maze, LEFT);
         }
-        if (key_down('S')) {
+        if (key_down(console, 'S')) {
             if (task != 2) {
                 step(maze, DOWN);
             } else if (me.row + 1 > BOUNDS.bottom || cell(maze, {me.row + 1, me.col}) == WALL) {
-                event_narration(handle, WALL_BUMP);
+                event_narration(console, WALL_BUMP);
             }
         }
         if (me == THE_DOOR && task == 3) {
-            if (hard_mode()) return hard_clear(handle);
-            return ending(handle, DOOR_FAILURE, FAILURE_CLOSING);
+            if (mode == Difficulty::hard) return hard_clear(game);
+            return ending(console, DOOR_FAILURE, FAILURE_CLOSING);
         }
-        if (key_down('W')) {
-            if (me == START && easy_mode()) {
+        if (key_down(console, 'W')) {
+            if (me == START && mode == Difficulty::easy) {
                 task = 2;
                 me = BELOW_THE_HOLLOW_WALLS;
                 cell(maze, PHANTOM_SEAL) = WALL;
-                event_narration(handle, PHANTOM_BLOCK);
+                event_narration(console, PHANTOM_BLOCK);
             } else if (me == START) {
-                event_narration(handle, PAINTED_WALL);
+                event_narration(console, PAINTED_WALL);
             } else {
                 step(maze, UP);
             }
         }
-        if (exit()) return;
+        if (ctrl_chord(console, 'Z')) return;
 
-        if (key_down('T') && task == 2) {
-            if (hard_mode()) {
-                event_narration(handle, TELEPORT_REFUSED);
+        if (key_down(console, 'T') && task == 2) {
+            if (mode == Difficulty::hard) {
+                event_narration(console, TELEPORT_REFUSED);
             } else {
                 task = 3;
                 me.col = DOOR_COLUMN;
-                event_narration(handle, TELEPORT);
+                event_narration(console, TELEPORT);
             }
         }
-        if (task == 2 && hard_mode()) count_letters(typed);
-        if (me == BELOW_THE_HOLLOW_WALLS && task == 1 && !easy_mode()) {
-            event_narration(handle, HOLLOW_WALLS);
+        if (task == 2 && mode == Difficulty::hard) count_letters(console, typed);
+        if (me == BELOW_THE_HOLLOW_WALLS && task == 1 && mode != Difficulty::easy) {
+            event_narration(console, HOLLOW_WALLS);
             task = 2;
         }
-        if (task == 2 && hard_mode() && spells_kill(typed)) {
+        if (task == 2 && mode == Difficulty::hard && spells_kill(typed)) {
             task = 3;
             me.col = DOOR_COLUMN;
-            event_narration(handle, KILL_COMMAND);
+            event_narration(console, KILL_COMMAND);
         }
     }
 }

@@ -10,10 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "console/console.h"
-#include "console/input.h"
 #include "console/narration.h"
-#include "levels/difficulty.h"
 #include "levels/levels.h"
 #include "levels/maze.h"
 #include "levels/story.h"
@@ -41,7 +38,7 @@ constexpr int LAYOUT[12][12] = {
 
 // The lock is a stone in easy mode, a monster that swallows the player
 // into the stone's room otherwise.
-std::vector<CellKind> cells() {
+std::vector<CellKind> cells(Difficulty mode) {
     return {
         // code          glyph                     colour          blocks
         {WALL, "墙", BRIGHT_GREEN, Blocks::always},
@@ -49,7 +46,7 @@ std::vector<CellKind> cells() {
         {CANDY, "糖", BRIGHT_RED},
         {POISONED_CANDY, "糖", RED},
         {FLOWERS, "花", BRIGHT_YELLOW},
-        {LOCK, easy_mode() ? "石" : "怪", BRIGHT_BLUE},
+        {LOCK, mode == Difficulty::easy ? "石" : "怪", BRIGHT_BLUE},
     };
 }
 
@@ -69,8 +66,8 @@ constexpr int SONG_DIGIT = 7;    // "《七里香》"
 
 // In normal and hard mode the only candy in reach is poisoned and the way
 // down from (1, 3) is closed.
-void by_difficulty(Maze& maze) {
-    if (easy_mode()) return;
+void by_difficulty(Maze& maze, Difficulty mode) {
+    if (mode == Difficulty::easy) return;
     cell(maze, CANDY_CELL) = POISONED_CANDY;
     cell(maze, WAY_DOWN) = WALL;
 }
@@ -99,6 +96,7 @@ constexpr const char* CLEAR =
 constexpr const char* FAILURE_CLOSING = "过关失败,按任意键返回主页";
 
 struct State {
+    Difficulty mode;
     bool flowers_seen = false;
     std::optional<int> presses;  // counting only once armed at (1, 3)
     int flower_count;            // hard mode's ones digit
@@ -107,23 +105,26 @@ struct State {
 
 int draw_digit() { return std::rand() % 9 + 1; }
 
-State start_level() {
-    State level{
-        .flowers_seen = false, .presses = std::nullopt, .flower_count = draw_digit(), .press_target = draw_digit()};
-    if (!hard_mode()) level.press_target = SONG_DIGIT;
+State start_level(Difficulty mode) {
+    State level{.mode = mode,
+                .flowers_seen = false,
+                .presses = std::nullopt,
+                .flower_count = draw_digit(),
+                .press_target = draw_digit()};
+    if (mode != Difficulty::hard) level.press_target = SONG_DIGIT;
     return level;
 }
 
 std::string header(const State& level) {
     if (!level.flowers_seen) return "你在起点处发现一张纸条:你只有1次机会输入密码";
-    if (!hard_mode()) return "你在地上发现了三朵小花,十分漂亮";
+    if (level.mode != Difficulty::hard) return "你在地上发现了三朵小花,十分漂亮";
     return "你在地上发现了" + std::to_string(level.flower_count) + "朵小花,十分漂亮,小花旁边放着一张纸条:一人站杆顶";
 }
 
 // A D press counts against the wall whether the step is then taken or not;
 // the press that reaches the target opens the wall before the step.
-void count_press(Maze& maze, State& level) {
-    if (!key_down(RIGHT.key) || maze.player.col + 1 > BOUNDS.right || !level.presses) return;
+void count_press(Console& console, Maze& maze, State& level) {
+    if (!key_down(console, RIGHT.key) || maze.player.col + 1 > BOUNDS.right || !level.presses) return;
     if (++*level.presses < level.press_target) return;
     cell(maze, PRESSED_WALL) = FLOOR;
     level.presses.reset();
@@ -138,62 +139,64 @@ bool is_permutation_of_clues(int code) {
 }
 
 bool is_right(int code, const State& level) {
-    if (hard_mode()) return code == CHANCE_DIGIT * 100 + level.press_target * 10 + level.flower_count;
+    if (level.mode == Difficulty::hard) return code == CHANCE_DIGIT * 100 + level.press_target * 10 + level.flower_count;
     return is_permutation_of_clues(code);
 }
 
 // One whole number. Whatever else is on the line does not count and is
 // dropped, so it cannot reach a later screen that reads text.
-std::optional<int> typed_code(Terminal& handle) {
-    cursor(handle, true);
+std::optional<int> typed_code(Console& console) {
+    show_cursor(console, true);
     int code = 0;
-    bool number = read_int(code);
-    cinclear();
-    cursor(handle, false);
+    bool number = console.input.read_int(code);
+    console.input.drop_line();
+    show_cursor(console, false);
     return number ? std::optional<int>(code) : std::nullopt;
 }
 
-void code_entry(Terminal& handle, const State& level) {
-    cls();
-    print(easy_mode() ? AT_THE_STONE : IN_THE_MONSTER, handle);
-    std::optional<int> code = typed_code(handle);
+void code_entry(Game game, const State& level) {
+    clear_screen(game.console);
+    narrate(game.console, level.mode == Difficulty::easy ? AT_THE_STONE : IN_THE_MONSTER);
+    std::optional<int> code = typed_code(game.console);
     if (code && is_right(*code, level))
-        clear_ending(handle, 3, CLEAR, "按任意键返回首页");
+        clear_ending(game, 3, CLEAR, "按任意键返回首页");
     else
-        ending(handle, WRONG_CODE_FAILURE, FAILURE_CLOSING);
+        ending(game.console, WRONG_CODE_FAILURE, FAILURE_CLOSING);
 }
 
 }  // namespace
 
-void case3(Terminal& handle) {
-    intro(handle, 3, INTRO, "");
-    Maze maze = make_maze(LAYOUT, cells(), BOUNDS, START);
-    by_difficulty(maze);
+void play_level3(Game game) {
+    Console& console = game.console;
+    const Difficulty mode = difficulty(game);
+    intro(game, 3, INTRO, "");
+    Maze maze = make_maze(LAYOUT, cells(mode), BOUNDS, START);
+    by_difficulty(maze, mode);
     const Position& me = maze.player;
-    State level = start_level();
+    State level = start_level(mode);
 
     for (;;) {
-        turn_screen(handle, maze, BRIGHT_MAGENTA, header(level));
-        count_press(maze, level);
-        moves(maze);
-        if (exit()) return;
+        turn_screen(console, maze, BRIGHT_MAGENTA, header(level));
+        count_press(console, maze, level);
+        moves(console, maze);
+        if (ctrl_chord(console, 'Z')) return;
 
         int here = cell(maze, me);
         if (here == CANDY) {
-            event_narration(handle, GOOD_CANDY);
+            event_narration(console, GOOD_CANDY);
             cell(maze, CANDY_CELL) = FLOOR;
             cell(maze, LATER_POISON) = POISONED_CANDY;
             cell(maze, LOCK_CELL) = LOCK;
         } else if (here == POISONED_CANDY) {
-            return ending(handle, POISON_FAILURE, FAILURE_CLOSING);
-        } else if (me == PRESS_SPOT && !level.presses && !easy_mode()) {
+            return ending(console, POISON_FAILURE, FAILURE_CLOSING);
+        } else if (me == PRESS_SPOT && !level.presses && mode != Difficulty::easy) {
             level.presses = 0;
         } else if (here == FLOWERS) {
             level.flowers_seen = true;
         } else if (here == FALSE_DOOR) {
-            return ending(handle, DOOR_FAILURE, FAILURE_CLOSING);
+            return ending(console, DOOR_FAILURE, FAILURE_CLOSING);
         } else if (here == LOCK) {
-            return code_entry(handle, level);
+            return code_entry(game, level);
         }
     }
 }

@@ -6,12 +6,10 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "levels/difficulty.h"
 #include "levels/levels.h"
 #include "levels/maze.h"
 #include "levels/spikes.h"
 #include "levels/story.h"
-#include "progress/progress.h"
 
 
 namespace qbx {
@@ -93,70 +91,72 @@ struct State {
     bool walls_stopped() const { return code_keys >= 3; }
 };
 
-State start_level() {
-    if (normal_mode()) return {.top_spikes = 1, .bottom_spikes = 13};
+State start_level(Difficulty mode) {
+    if (mode == Difficulty::normal) return {.top_spikes = 1, .bottom_spikes = 13};
     return {.top_spikes = 0, .bottom_spikes = 14};
 }
 
-void header_line(Terminal& handle, std::string_view text) {
-    put(handle, BRIGHT_GREEN, text);
-    put(handle, "\n");
+void header_line(Console& console, std::string_view text) {
+    put(console, BRIGHT_GREEN, text);
+    put(console, "\n");
 }
 
 // The achievement comes with the first quote ever shown.
-void header(Terminal& handle, const State& level, int row) {
-    if (level.philosopher == Philosopher::called_out) return header_line(handle, PROTEST);
-    if (level.philosopher == Philosopher::stood_on) return header_line(handle, HE_IS_OUT);
+void header(Console& console, Achievements& achievements, const State& level, int row) {
+    if (level.philosopher == Philosopher::called_out) return header_line(console, PROTEST);
+    if (level.philosopher == Philosopher::stood_on) return header_line(console, HE_IS_OUT);
     if (level.walls_stopped() && row != level.top_spikes && row != level.bottom_spikes)
-        return header_line(handle, WALLS_STOPPED);
-    if (!level.tv_found) return header_line(handle, "");
-    if (!level.tv_on) return header_line(handle, TV_HINT);
-    header_line(handle, TV_QUOTE);
-    if (ac[0] == 0) header_line(handle, ACHIEVEMENT);
-    ac[0] = 1;
+        return header_line(console, WALLS_STOPPED);
+    if (!level.tv_found) return header_line(console, "");
+    if (!level.tv_on) return header_line(console, TV_HINT);
+    header_line(console, TV_QUOTE);
+    if (!achievements.math_genius) header_line(console, ACHIEVEMENT);
+    achievements.math_genius = true;
 }
 
-void death(Terminal& handle) {
-    cls();
-    put(handle, BRIGHT_YELLOW, DEATH);
-    colorclear(handle);
-    pause();
+void death(Console& console) {
+    clear_screen(console);
+    put(console, BRIGHT_YELLOW, DEATH);
+    reset_colour(console);
+    wait_for_key(console);
 }
 
-void clear(Terminal& handle, const char* text) { clear_ending(handle, 4, text, CLOSING); }
+void clear(Game game, const char* text) { clear_ending(game, 4, text, CLOSING); }
 
 }  // namespace
 
-void case4(Terminal& handle) {
-    intro(handle, 4, easy_mode() ? INTRO_EASY : INTRO, "\n按任意键继续游戏\n");
+void play_level4(Game game) {
+    Console& console = game.console;
+    const Difficulty mode = difficulty(game);
+    intro(game, 4, mode == Difficulty::easy ? INTRO_EASY : INTRO, "\n按任意键继续游戏\n");
     Maze maze = make_maze(LAYOUT, CELLS, BOUNDS, START);
     const Position& me = maze.player;
-    State level = start_level();
+    State level = start_level(mode);
     SpikeMap spikes = [&level](Position at) { return level.in_spikes(at.row); };
     LookFn look = layered(maze, {spike_layer(spikes)});
 
     for (;;) {
-        cls();
-        header(handle, level, me.row);
-        if (caught_by_spikes(handle, maze, look, spikes)) {
-            if (hard_mode() && me.col == TV_COLUMN) return clear(handle, SPIKE_WALL_CLEAR);
-            return death(handle);
+        clear_screen(console);
+        header(console, game.progress.saved.achievements, level, me.row);
+        if (caught_by_spikes(console, maze, look, spikes)) {
+            if (mode == Difficulty::hard && me.col == TV_COLUMN) return clear(game, SPIKE_WALL_CLEAR);
+            return death(console);
         }
-        moves(maze, ADWS);
-        if (exit()) return;
+        moves(console, maze, ADWS);
+        if (ctrl_chord(console, 'Z')) return;
 
-        if (easy_mode() && key_down('1') && level.code_keys <= 1) ++level.code_keys;
-        if (easy_mode() && key_down('3') && level.code_keys == 2) ++level.code_keys;
-        if (normal_mode() && key_down('2') && level.tv_on && level.philosopher == Philosopher::in_the_tv) {
+        if (mode == Difficulty::easy && key_down(console, '1') && level.code_keys <= 1) ++level.code_keys;
+        if (mode == Difficulty::easy && key_down(console, '3') && level.code_keys == 2) ++level.code_keys;
+        if (mode == Difficulty::normal && key_down(console, '2') && level.tv_on && level.philosopher == Philosopher::in_the_tv) {
             level.philosopher = Philosopher::called_out;
             cell(maze, OUT_OF_THE_TV) = PHILOSOPHER;
         }
         int here = cell(maze, me);
         if (here == PHILOSOPHER) level.philosopher = Philosopher::stood_on;
-        if (here == PHILOSOPHER && key_down('K')) return clear(handle, KILL_CLEAR);
+        if (here == PHILOSOPHER && key_down(console, 'K')) return clear(game, KILL_CLEAR);
         if (here == TV) level.tv_found = true;
-        if (key_down('E') && level.tv_found) level.tv_on = true;
-        if (here == DOOR) return clear(handle, DOOR_CLEAR);
+        if (key_down(console, 'E') && level.tv_found) level.tv_on = true;
+        if (here == DOOR) return clear(game, DOOR_CLEAR);
         if (!level.walls_stopped()) {
             ++level.top_spikes;
             --level.bottom_spikes;

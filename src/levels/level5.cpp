@@ -4,15 +4,15 @@
 // middle: stepping into its column wakes it, and it chases two cells a
 // turn, tearing through walls. A player who owns the energy shotgun can
 // blast it instead - and is paid for it every time.
+#include <optional>
+
 #include "console/console.h"
 #include "console/narration.h"
 #include "levels/darkness.h"
-#include "levels/difficulty.h"
 #include "levels/levels.h"
 #include "levels/maze.h"
 #include "levels/monster.h"
 #include "levels/story.h"
-#include "progress/progress.h"
 
 namespace qbx {
 namespace {
@@ -65,8 +65,8 @@ constexpr int BY_FLASHLIGHT = 3;
 constexpr int IN_THE_CHASE = 5;
 
 // On hard there is no flashlight and the key lies in the monster's column.
-void by_difficulty(Maze& maze) {
-    if (!hard_mode()) return;
+void by_difficulty(Maze& maze, Difficulty mode) {
+    if (mode != Difficulty::hard) return;
     cell(maze, FLASHLIGHT_CELL) = FLOOR;
     cell(maze, KEY_IN_THE_MONSTERS_COLUMN) = KEY;
 }
@@ -82,6 +82,7 @@ constexpr const char* GUN_HINT = "看来你也不是第一次玩了,既然你已
 constexpr const char* BLAST =
     "你用能量弹枪发射的能量光束炸毁了整个矩阵,怪物也随之被打飞 恭喜该名二周目玩家获得成就:['钞'能力的力量!] "
     "已对玩家发送金币奖励";
+constexpr int BLAST_REWARD = 10;
 constexpr const char* CAUGHT = "你被怪物抓住了 过关失败";
 constexpr const char* DOOR_CLEAR =
     "在你的不懈努力下,终于找到了这个矩阵的出口 你赶紧推开大门,耀眼的阳光瞬间穿透了整个矩阵 你赶紧大步迈了出去...";
@@ -104,14 +105,14 @@ int view_radius(const State& level) {
     return level.flashlight ? BY_FLASHLIGHT : DARK;
 }
 
-void header(Terminal& handle, const State& level) {
+void header(Console& console, const State& level, bool has_shotgun) {
     if (level.monster == Monster::chasing)
-        put(handle, BRIGHT_MAGENTA, CHASED);
+        put(console, BRIGHT_MAGENTA, CHASED);
     else if (level.flashlight && !level.key)
-        put(handle, BRIGHT_MAGENTA, FLASHLIGHT_TAKEN);
+        put(console, BRIGHT_MAGENTA, FLASHLIGHT_TAKEN);
     else if (level.key)
-        put(handle, DARK_YELLOW, KEY_TAKEN);
-    if (shop[0] == 1) put(handle, BRIGHT_CYAN, GUN_HINT);
+        put(console, DARK_YELLOW, KEY_TAKEN);
+    if (has_shotgun) put(console, BRIGHT_CYAN, GUN_HINT);
 }
 
 // The shot lights up the cells around the monster; the monster keeps its
@@ -139,69 +140,71 @@ void pick_up(Maze& maze, State& level) {
     }
 }
 
-void blast_ending(Terminal& handle) {
-    cls();
-    color(handle, BRIGHT_CYAN);
+void blast_ending(Game game) {
+    Console& console = game.console;
+    clear_screen(console);
+    set_colour(console, BRIGHT_CYAN);
     for (int row = 0; row < ROWS; ++row) {
-        for (int col = 0; col < COLS; ++col) put(handle, "炸");
-        put(handle, "\n");
+        for (int col = 0; col < COLS; ++col) put(console, "炸");
+        put(console, "\n");
     }
-    wait(1);
-    cls();
-    print(BLAST, handle);
-    get_coin(handle, 10);
-    ac[2] = 1;
-    pause();
+    sleep_seconds(console, 1);
+    clear_screen(console);
+    narrate(console, BLAST);
+    tell_coins(console, BLAST_REWARD);
+    add_coins(game.progress.saved, BLAST_REWARD);
+    game.progress.saved.achievements.power_of_money = true;
+    wait_for_key(console);
 }
 
 // The achievement is announced on every first clear with a moved monster,
 // and set before the save so that the saved code carries it.
-void door_ending(Terminal& handle, const State& level) {
-    clear_ending(handle, 5, DOOR_CLEAR, {}, 10, [&] {
-        if (level.monster_at == MONSTER_START) return;
-        ac[1] = 1;
-        put(handle, BRIGHT_GREEN, ACHIEVEMENT);
-    });
+void door_ending(Game game, const State& level) {
+    std::optional<ClearAchievement> chase;
+    if (level.monster_at != MONSTER_START) chase = ClearAchievement{&Achievements::close_chase, ACHIEVEMENT};
+    clear_ending(game, 5, DOOR_CLEAR, {}, 10, chase);
 }
 
 }  // namespace
 
-void case5(Terminal& handle) {
-    intro(handle, 5, INTRO, "\n按任意键继续游戏\n");
+void play_level5(Game game) {
+    Console& console = game.console;
+    const Difficulty mode = difficulty(game);
+    intro(game, 5, INTRO, "\n按任意键继续游戏\n");
     Maze maze = make_maze(LAYOUT, CELLS, BOUNDS, START);
-    by_difficulty(maze);
+    by_difficulty(maze, mode);
     const Position& me = maze.player;
     State level;
 
     for (;;) {
-        cls();
-        header(handle, level);
+        clear_screen(console);
+        header(console, level, game.progress.saved.purchases.energy_shotgun);
         if (level.gun == Gun::fired) {
             level.gun = Gun::blasting;
             light_around(maze, level.monster_at);
         }
-        draw_in_the_dark(handle, maze, view_radius(level));
-        colorclear(handle);
-        pause();
+        draw_in_the_dark(console, maze, view_radius(level));
+        reset_colour(console);
+        wait_for_key(console);
 
         // Ctrl with a move key is that key too: the player steps first and
         // the shot is aimed from where the step ended.
-        moves(maze);
+        moves(console, maze);
         if (level.gun == Gun::blasting) {
-            wait(1);
-            return blast_ending(handle);
+            sleep_seconds(console, 1);
+            return blast_ending(game);
         }
-        if (shop[0] == 1 && shot_hits(me, level.monster_at)) level.gun = Gun::fired;
-        if (exit()) return;
+        if (game.progress.saved.purchases.energy_shotgun && shot_hits(console, me, level.monster_at)) level.gun = Gun::fired;
+        if (ctrl_chord(console, 'Z')) return;
 
         pick_up(maze, level);
-        if (normal_mode() && me == SEAL_SPOT) cell(maze, SEALED) = WALL;
+        if (mode == Difficulty::normal && me == SEAL_SPOT) cell(maze, SEALED) = WALL;
         if (level.monster == Monster::chasing && level.gun == Gun::idle) {
             level.monster_at = tear_towards(maze, level.monster_at, MONSTER);
-            if (level.monster_at == me) return ending(handle, CAUGHT, "按下任意键返回首页");
+            if (level.monster_at == me) return ending(console, CAUGHT, "按下任意键返回首页");
         }
         if (me.row >= WAKE_ROW && me.col == MONSTER_START.col) level.monster = Monster::chasing;
-        if (cell(maze, me) == DOOR) return door_ending(handle, level);
+        if (cell(maze, me) == DOOR) return door_ending(game, level);
     }
 }
 

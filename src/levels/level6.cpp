@@ -7,13 +7,11 @@
 #include <vector>
 
 #include "console/console.h"
-#include "levels/difficulty.h"
 #include "levels/levels.h"
 #include "levels/maze.h"
 #include "levels/monster.h"
 #include "levels/spikes.h"
 #include "levels/story.h"
-#include "progress/progress.h"
 
 namespace qbx {
 namespace {
@@ -85,8 +83,8 @@ void row_seven_trap(Maze& maze) {
 bool in_trap(Position at) { return at.row == TRAP_ROW && at.col >= 5 && at.col <= 7; }
 
 // W beside the top door climbs into the wall on normal and hard.
-void up(Maze& maze) {
-    if (!easy_mode() && maze.player == BESIDE_THE_DOOR)
+void up(Maze& maze, Difficulty mode) {
+    if (mode != Difficulty::easy && maze.player == BESIDE_THE_DOOR)
         maze.player = SECRET_STEP;
     else
         step(maze, UP);
@@ -119,47 +117,50 @@ Look ride_look(const Maze& maze, Position at) {
     return plain_look(maze, at);
 }
 
-void ride(Terminal& handle, Maze& maze) {
+void ride(Game game, Maze& maze) {
+    Console& console = game.console;
     for (const RideFrame& frame : RIDE) {
-        cls();
+        clear_screen(console);
         maze.player.row += frame.drop;
         for (const Change& change : frame.changes) cell(maze, change.at) = change.code;
-        draw(handle, maze, [&maze](Position at) { return ride_look(maze, at); });
-        wait(1);
+        draw(console, maze, [&maze](Position at) { return ride_look(maze, at); });
+        sleep_seconds(console, 1);
     }
-    first_clear(handle, 6, 10);
-    pause();
+    reward_first_clear(game, 6, 10);
+    wait_for_key(console);
 }
 
 }  // namespace
 
-void case6(Terminal& handle) {
-    intro(handle, 6, INTRO, "\n按任意键继续游戏\n");
+void play_level6(Game game) {
+    Console& console = game.console;
+    const Difficulty mode = difficulty(game);
+    intro(game, 6, INTRO, "\n按任意键继续游戏\n");
     Maze maze = make_maze(LAYOUT, CELLS, BOUNDS, START);
     Position& me = maze.player;
-    Position monster = easy_mode() ? MONSTER_PARKED : MONSTER_START;
+    Position monster = mode == Difficulty::easy ? MONSTER_PARKED : MONSTER_START;
     SpikeMap spikes = [&maze](Position at) { return cell(maze, at) == SPIKE_CELL; };
-    Layer monster_layer = [&monster](Position at) -> std::optional<Look> {
-        if (easy_mode() || at != monster) return std::nullopt;
+    Layer monster_layer = [&monster, mode](Position at) -> std::optional<Look> {
+        if (mode == Difficulty::easy || at != monster) return std::nullopt;
         return Look{"怪", BRIGHT_RED};
     };
     LookFn look = layered(maze, {monster_layer, spike_layer(spikes)});
 
     for (;;) {
-        cls();
-        if (caught_by_spikes(handle, maze, look, spikes)) {
-            put(handle, BRIGHT_MAGENTA, SPIKED);
+        clear_screen(console);
+        if (caught_by_spikes(console, maze, look, spikes)) {
+            put(console, BRIGHT_MAGENTA, SPIKED);
             me = START;
-            pause();
+            wait_for_key(console);
             continue;
         }
-        if (exit()) return;
-        moves(maze, DAS);
-        if (key_down(UP.key)) up(maze);
+        if (ctrl_chord(console, 'Z')) return;
+        moves(console, maze, DAS);
+        if (key_down(console, UP.key)) up(maze, mode);
 
-        if (easy_mode() && me == SHORT_WAY_SWITCH) short_way_switch(maze);
+        if (mode == Difficulty::easy && me == SHORT_WAY_SWITCH) short_way_switch(maze);
         if (in_trap(me)) row_seven_trap(maze);
-        if (!easy_mode()) {
+        if (mode != Difficulty::easy) {
             monster = hop(maze, monster, me);
             cell(maze, monster) = SPIKE_CELL;
         }
@@ -167,7 +168,7 @@ void case6(Terminal& handle) {
         if (me == TOP_DOOR)
             me = BEHIND_THE_DOOR;
         else if (cell(maze, me) == DOOR)
-            return ride(handle, maze);
+            return ride(game, maze);
     }
 }
 

@@ -13,13 +13,11 @@
 
 #include "console/console.h"
 #include "levels/darkness.h"
-#include "levels/difficulty.h"
 #include "levels/level7_maze.h"
 #include "levels/levels.h"
 #include "levels/maze.h"
 #include "levels/monster.h"
 #include "levels/story.h"
-#include "progress/progress.h"
 
 namespace qbx {
 namespace {
@@ -176,25 +174,25 @@ struct State {
     std::int64_t shots = 0;          // shots that hit the boss
 };
 
-void refuse(Terminal& handle) {
-    logo(handle);
-    put(handle, GREY, "温馨提示:\n");
-    put(handle, BRIGHT_RED, "通过此关需要商品[能量弹枪],请先前往商店购买\n");
-    put(handle, BRIGHT_MAGENTA, "作者的提醒:这关都叫做boss关了,你以为你赤手空拳可以打败boss吗?上一边去!\n");
-    colorclear(handle);
-    wait(2);
+void refuse(Console& console) {
+    draw_logo(console);
+    put(console, GREY, "温馨提示:\n");
+    put(console, BRIGHT_RED, "通过此关需要商品[能量弹枪],请先前往商店购买\n");
+    put(console, BRIGHT_MAGENTA, "作者的提醒:这关都叫做boss关了,你以为你赤手空拳可以打败boss吗?上一边去!\n");
+    reset_colour(console);
+    sleep_seconds(console, 2);
 }
 
-void header(Terminal& handle, const State& level) {
-    put(handle, BRIGHT_MAGENTA, "剩余弹药:");
-    put(handle, level.ammunition);
-    put(handle, "\n");
-    put(handle, BRIGHT_GREEN, RULE_1);
+void header(Console& console, const State& level) {
+    put(console, BRIGHT_MAGENTA, "剩余弹药:");
+    put(console, level.ammunition);
+    put(console, "\n");
+    put(console, BRIGHT_GREEN, RULE_1);
     if (level.ammunition < 0)
-        put(handle, BRIGHT_CYAN, EJECTOR);
+        put(console, BRIGHT_CYAN, EJECTOR);
     else
-        put(handle, BRIGHT_GREEN, RULE_2);
-    if (level.boss != Boss::asleep) put(handle, level.boss == Boss::struck ? BRIGHT_RED : BRIGHT_GREEN, RULE_3);
+        put(console, BRIGHT_GREEN, RULE_2);
+    if (level.boss != Boss::asleep) put(console, level.boss == Boss::struck ? BRIGHT_RED : BRIGHT_GREEN, RULE_3);
 }
 
 bool monster_on(const State& level, Position at) { return level.monster == Spot{at.row, at.col}; }
@@ -212,23 +210,25 @@ Look seen(Maze& maze, const State& level, Position at) {
     return plain_look(maze, at);
 }
 
-void frame(Terminal& handle, Maze& maze, const State& level) {
-    cls();
-    header(handle, level);
-    draw_in_the_dark(handle, maze, level.view, [&](Position at) { return seen(maze, level, at); });
-    colorclear(handle);
+void frame(Console& console, Maze& maze, const State& level) {
+    clear_screen(console);
+    header(console, level);
+    draw_in_the_dark(console, maze, level.view, [&](Position at) { return seen(maze, level, at); });
+    reset_colour(console);
 }
 
-bool any_gun() { return GUN_A() || GUN_W() || GUN_D() || GUN_S(); }
+bool any_shot(Console& console) {
+    return ctrl_chord(console, 'A') || ctrl_chord(console, 'W') || ctrl_chord(console, 'D') || ctrl_chord(console, 'S');
+}
 
 bool in_wake_band(Position me, Position boss) {
     return std::abs(me.row - boss.row) <= WAKE_DISTANCE || std::abs(me.col - boss.col) <= WAKE_DISTANCE;
 }
 
-void wake(State& level) {
+void wake(State& level, Difficulty mode) {
     if (level.boss == Boss::asleep) level.boss = Boss::awake;
     level.view = WHOLE_GRID;
-    if (!hard_mode()) level.monster = OUT_OF_PLAY;
+    if (mode != Difficulty::hard) level.monster = OUT_OF_PLAY;
 }
 
 // The first hit decides: exactly one shot below the yellow bullet's count
@@ -247,23 +247,25 @@ void first_hit(Maze& maze, State& level) {
 }
 
 // The catch sends both back only until the spike wall has started.
-void caught(Terminal& handle, Maze& maze, State& level) {
+void caught(Console& console, Maze& maze, State& level) {
     if (level.spike_column == -1) {
         maze.player = RESPAWN;
         level.monster = MONSTER_RESPAWN;
     }
-    put(handle, RED, CAUGHT);
-    wait(2);
+    put(console, RED, CAUGHT);
+    sleep_seconds(console, 2);
 }
 
 }  // namespace
 
 Maze level7_maze() { return make_maze(LAYOUT.cells, CELLS, BOUNDS, START); }
 
-void case7(Terminal& handle) {
-    cls();
-    if (shop[0] == 0) return refuse(handle);
-    intro(handle, 7, INTRO, "\n按任意键开始挑战!\n");
+void play_level7(Game game) {
+    Console& console = game.console;
+    const Difficulty mode = difficulty(game);
+    clear_screen(console);
+    if (!game.progress.saved.purchases.energy_shotgun) return refuse(console);
+    intro(game, 7, INTRO, "\n按任意键开始挑战!\n");
     Maze maze = level7_maze();
     const Position& me = maze.player;
     State level;
@@ -271,27 +273,27 @@ void case7(Terminal& handle) {
 
     for (;;) {
         if (cell(maze, me) == YELLOW_BULLET) level.ammunition = EJECTED;
-        frame(handle, maze, level);
-        if (level.boss == Boss::asleep && any_gun()) {
-            wait(2);
+        frame(console, maze, level);
+        if (level.boss == Boss::asleep && any_shot(console)) {
+            sleep_seconds(console, 2);
             maze.player = RESPAWN;
-            event_narration(handle, GUN_EXPLODES);
+            event_narration(console, GUN_EXPLODES);
             continue;
         }
         if (level.ammunition == INFINITE) {
-            wait(2);
-            return clear_ending(handle, 7, VICTORY, {}, BOSS_REWARD);
+            sleep_seconds(console, 2);
+            return clear_ending(game, 7, VICTORY, {}, BOSS_REWARD);
         }
         if (level.boss == Boss::struck) {
-            wait(2);
-            return ending(handle, SLAPPED, "按任意键返回首页");
+            sleep_seconds(console, 2);
+            return ending(console, SLAPPED, "按任意键返回首页");
         }
-        if (!told_of_ctrl_w && !handle.ctrl_chord_reaches_game('W')) put(handle, BRIGHT_YELLOW, CTRL_W_KEPT);
+        if (!told_of_ctrl_w && !console.terminal.ctrl_chord_reaches_game('W')) put(console, BRIGHT_YELLOW, CTRL_W_KEPT);
         told_of_ctrl_w = true;
-        pause();
-        if (exit()) return;
+        wait_for_key(console);
+        if (ctrl_chord(console, 'Z')) return;
 
-        moves(maze);
+        moves(console, maze);
         int& here = cell(maze, me);
         if (here == FLASHLIGHT) {
             here = FLOOR;
@@ -304,16 +306,16 @@ void case7(Terminal& handle) {
         }
         if (level.boss != Boss::asleep) ++level.spike_column;
         level.monster = chase(level.monster, me);
-        if (in_wake_band(me, level.boss_at)) wake(level);
+        if (in_wake_band(me, level.boss_at)) wake(level, mode);
         // Ctrl with a move key is that key too: the shot is aimed from where
         // the step ended. No ammunition is needed to pull the trigger.
-        if (shot_hits(me, level.boss_at)) {
+        if (shot_hits(console, me, level.boss_at)) {
             ++level.shots;
             --level.ammunition;
             if (level.shots == 1) first_hit(maze, level);
         }
-        if (cell(maze, me) == SPIKE) return ending(handle, SPIKED, "按任意键继续游戏");
-        if (monster_on(level, me)) caught(handle, maze, level);
+        if (cell(maze, me) == SPIKE) return ending(console, SPIKED, "按任意键继续游戏");
+        if (monster_on(level, me)) caught(console, maze, level);
     }
 }
 

@@ -8,12 +8,10 @@
 
 #include "console/console.h"
 #include "console/narration.h"
-#include "levels/difficulty.h"
 #include "levels/levels.h"
 #include "levels/pipe_track.h"
 #include "levels/story.h"
 #include "platform/exact_key_terminals.h"
-#include "progress/progress.h"
 
 namespace qbx {
 namespace {
@@ -88,7 +86,9 @@ constexpr int DEBUG_START_COLS[] = {150, 215, 250};
 // Past this column the run is over, door or not.
 constexpr int CLEARED_BEYOND_COL = 299;
 
-int start_col() { return test_2_8 >= 1 && test_2_8 <= 3 ? DEBUG_START_COLS[test_2_8 - 1] : START_COL; }
+int start_col(int debug_mode) {
+    return debug_mode >= 1 && debug_mode <= 3 ? DEBUG_START_COLS[debug_mode - 1] : START_COL;
+}
 
 // Each stage has its message line; a question's stage also the label of
 // its wrong answer.
@@ -114,8 +114,8 @@ constexpr Stage STAGES[] = {
 constexpr int HARD_QUESTION_STAGE = 7;
 constexpr Stage HARD_QUESTION = {BRIGHT_BLUE, "10%+58/29+0.3=?  上:2.3  下:2.4", LABEL_UP};
 
-const Stage& stage_of(int stage) {
-    return stage == HARD_QUESTION_STAGE && hard_mode() ? HARD_QUESTION : STAGES[stage - 1];
+const Stage& stage_of(int stage, Difficulty mode) {
+    return stage == HARD_QUESTION_STAGE && mode == Difficulty::hard ? HARD_QUESTION : STAGES[stage - 1];
 }
 
 // The distance after which a stage or an event begins.
@@ -143,13 +143,13 @@ constexpr Fill EVENT_CHANGES[][2] = {
 
 enum class Outcome { crashed, cleared, wrong_answer };
 
-std::optional<Outcome> judge(const Track& track, Position me, int stage) {
+std::optional<Outcome> judge(const Track& track, Position me, int stage, Difficulty mode) {
     // Flown up through the ceiling: as much a wall hit as flying into it.
     if (me.row < 0) return Outcome::crashed;
     int code = track[me.row][me.col];
     if (code == WALL) return Outcome::crashed;
-    if (code == EXIT_DOOR || (code == EASY_DOOR && easy_mode())) return Outcome::cleared;
-    if (code == stage_of(stage).wrong_label) return Outcome::wrong_answer;
+    if (code == EXIT_DOOR || (code == EASY_DOOR && mode == Difficulty::easy)) return Outcome::cleared;
+    if (code == stage_of(stage, mode).wrong_label) return Outcome::wrong_answer;
     return std::nullopt;
 }
 
@@ -158,29 +158,29 @@ std::optional<Outcome> judge(const Track& track, Position me, int stage) {
 constexpr int VIEW_BEHIND = 2;
 constexpr int VIEW_COLS = 20;
 
-void draw_cell(Terminal& handle, int code) {
-    if (code == EASY_DOOR && !easy_mode()) code = FLOOR;
+void draw_cell(Console& console, int code, Difficulty mode) {
+    if (code == EASY_DOOR && mode != Difficulty::easy) code = FLOOR;
     auto kind = std::find_if(std::begin(CELLS), std::end(CELLS), [code](const CellKind& k) { return k.code == code; });
     if (kind == std::end(CELLS))
-        put(handle, "  ");
+        put(console, "  ");
     else
-        put(handle, kind->colour, kind->glyph);
+        put(console, kind->colour, kind->glyph);
 }
 
-void draw_view(Terminal& handle, const Track& track, Position me) {
+void draw_view(Console& console, const Track& track, Position me, Difficulty mode) {
     int shown_row = std::max(me.row, 0);
     for (int row = 0; row < TRACK_ROWS; ++row) {
         for (int col = me.col - VIEW_BEHIND; col < me.col - VIEW_BEHIND + VIEW_COLS; ++col) {
             if (row == shown_row && col == me.col) {
-                colorclear(handle);
-                put(handle, "我");
+                reset_colour(console);
+                put(console, "我");
             } else if (row == shown_row && col == me.col - 1) {
-                put(handle, BRIGHT_BLUE, "喷");
+                put(console, BRIGHT_BLUE, "喷");
             } else {
-                draw_cell(handle, track[row][col]);
+                draw_cell(console, track[row][col], mode);
             }
         }
-        put(handle, "\n");
+        put(console, "\n");
     }
 }
 
@@ -193,32 +193,34 @@ std::string no_held_keys_hint() {
 // While the run is flown the terminal knows keys are polled every frame.
 class RealTimeKeys {
 public:
-    explicit RealTimeKeys(Terminal& handle) : handle_(handle) { handle_.set_real_time(true); }
-    ~RealTimeKeys() { handle_.set_real_time(false); }
+    explicit RealTimeKeys(Terminal& terminal) : terminal_(terminal) { terminal_.set_real_time(true); }
+    ~RealTimeKeys() { terminal_.set_real_time(false); }
     RealTimeKeys(const RealTimeKeys&) = delete;
     RealTimeKeys& operator=(const RealTimeKeys&) = delete;
 
 private:
-    Terminal& handle_;
+    Terminal& terminal_;
 };
 
 // The frames of one run, up to its outcome; none when the player left
 // with Ctrl+Z.
-std::optional<Outcome> fly(Terminal& handle) {
-    RealTimeKeys real_time(handle);
+std::optional<Outcome> fly(Game game) {
+    Console& console = game.console;
+    const Difficulty mode = difficulty(game);
+    RealTimeKeys real_time(console.terminal);
     Track track = pipe_track();
-    Position me{START_ROW, start_col()};
+    Position me{START_ROW, start_col(game.progress.run.pipe_run_debug_mode)};
     int stage = 1;
     int event = 0;
     for (bool started = false;; started = true) {
-        cls();
-        const Stage& shown = stage_of(stage);
-        put(handle, shown.colour, shown.message);
-        put(handle, "\n");
+        clear_screen(console);
+        const Stage& shown = stage_of(stage, mode);
+        put(console, shown.colour, shown.message);
+        put(console, "\n");
         int distance = me.col - START_COL;
-        put(handle, BRIGHT_BLUE, "累计里程:");
-        put(handle, distance);
-        put(handle, "\n");
+        put(console, BRIGHT_BLUE, "累计里程:");
+        put(console, distance);
+        put(console, "\n");
 
         // The message above is the stage's as it stood before this.
         stage = reached(STAGE_STARTS, distance, stage);
@@ -227,17 +229,17 @@ std::optional<Outcome> fly(Terminal& handle) {
             for (const Fill& change : EVENT_CHANGES[event - 1]) fill(track, change);
         if (me.col > CLEARED_BEYOND_COL) return Outcome::cleared;
 
-        draw_view(handle, track, me);
+        draw_view(console, track, me, mode);
         if (!started) {
-            if (!handle.exact_keys()) put(handle, BRIGHT_YELLOW, no_held_keys_hint());
-            pause();
+            if (!console.terminal.exact_keys()) put(console, BRIGHT_YELLOW, no_held_keys_hint());
+            wait_for_key(console);
         }
-        if (auto outcome = judge(track, me, stage)) return outcome;
-        if (exit()) return std::nullopt;
+        if (auto outcome = judge(track, me, stage, mode)) return outcome;
+        if (ctrl_chord(console, 'Z')) return std::nullopt;
 
-        me.row += key_down('W') ? THRUST : GRAVITY;
+        me.row += key_down(console, 'W') ? THRUST : GRAVITY;
         me.col += 1;
-        wait(0.05);
+        sleep_seconds(console, 0.05);
     }
 }
 
@@ -257,13 +259,14 @@ constexpr const char* FAILURE_CLOSING = "按任意键返回首页";
 constexpr int PIPE_RUN = 8;
 constexpr int PIPE_RUN_REWARD = 15;
 
-void the_end(Terminal& handle) {
-    cls();
-    print(CLEARED, handle);
-    put(handle, BRIGHT_YELLOW, THE_END);
-    colorclear(handle);
-    first_clear(handle, PIPE_RUN, PIPE_RUN_REWARD);
-    pause();
+void the_end(Game game) {
+    Console& console = game.console;
+    clear_screen(console);
+    narrate(console, CLEARED);
+    put(console, BRIGHT_YELLOW, THE_END);
+    reset_colour(console);
+    reward_first_clear(game, PIPE_RUN, PIPE_RUN_REWARD);
+    wait_for_key(console);
 }
 
 }  // namespace
@@ -274,16 +277,17 @@ Track pipe_track() {
     return track;
 }
 
-void case8(Terminal& handle) {
+void play_level8(Game game) {
+    Console& console = game.console;
     // Told at every entry, whatever the settings and however often cleared.
-    cls();
-    print(INTRO, handle);
-    std::optional<Outcome> outcome = fly(handle);
+    clear_screen(console);
+    narrate(console, INTRO);
+    std::optional<Outcome> outcome = fly(game);
     if (!outcome) return;
     switch (*outcome) {
-        case Outcome::crashed: return ending(handle, CRASHED, FAILURE_CLOSING);
-        case Outcome::wrong_answer: return ending(handle, WRONG_ANSWER, FAILURE_CLOSING);
-        case Outcome::cleared: return the_end(handle);
+        case Outcome::crashed: return ending(console, CRASHED, FAILURE_CLOSING);
+        case Outcome::wrong_answer: return ending(console, WRONG_ANSWER, FAILURE_CLOSING);
+        case Outcome::cleared: return the_end(game);
     }
 }
 

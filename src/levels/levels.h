@@ -2,17 +2,17 @@
 // first-clear reward included, and returns to the chapter menu.
 #pragma once
 
-#include "platform/terminal.h"
+#include "levels/game.h"
 
 namespace qbx {
 
-void case1(platform::Terminal& handle);  // 第一关:初探矩阵
-void case2(platform::Terminal& handle);  // 第二关:千万别手欠!
-void case3(platform::Terminal& handle);  // 第三关:我的密码!
-void case4(platform::Terminal& handle);  // 第四关:两面夹击
-void case5(platform::Terminal& handle);  // 第五关:天黑请闭眼
-void case6(platform::Terminal& handle);  // 第六关:防不胜防!
-void case7(platform::Terminal& handle);  // 第七关:千万别手欠2(boss!)
-void case8(platform::Terminal& handle);  // 第八关:计算小能手 (chapter two)
+void play_level1(Game game);  // 第一关:初探矩阵
+void play_level2(Game game);  // 第二关:千万别手欠!
+void play_level3(Game game);  // 第三关:我的密码!
+void play_level4(Game game);  // 第四关:两面夹击
+void play_level5(Game game);  // 第五关:天黑请闭眼
+void play_level6(Game game);  // 第六关:防不胜防!
+void play_level7(Game game);  // 第七关:千万别手欠2(boss!)
+void play_level8(Game game);  // 第八关:计算小能手 (chapter two)
 
 }  // namespace qbx

@@ -39,19 +39,19 @@ Look plain_look(const Maze& maze, Position at) {
     return kind ? Look{kind->glyph, kind->colour} : Look{"", KEEP_COLOUR};
 }
 
-void draw(Terminal& handle, const Maze& maze, const LookFn& look) {
+void draw(Console& console, const Maze& maze, const LookFn& look) {
     for (int row = 0; row < maze.rows; ++row) {
         for (int col = 0; col < maze.cols; ++col) {
             Look shown = look({row, col});
-            if (shown.colour != KEEP_COLOUR) color(handle, shown.colour);
-            put(handle, shown.glyph);
+            if (shown.colour != KEEP_COLOUR) set_colour(console, shown.colour);
+            put(console, shown.glyph);
         }
-        put(handle, "\n");
+        put(console, "\n");
     }
 }
 
-void draw(Terminal& handle, const Maze& maze) {
-    draw(handle, maze, [&maze](Position at) { return plain_look(maze, at); });
+void draw(Console& console, const Maze& maze) {
+    draw(console, maze, [&maze](Position at) { return plain_look(maze, at); });
 }
 
 LookFn layered(const Maze& maze, std::vector<Layer> layers) {
@@ -75,18 +75,18 @@ bool step(Maze& maze, Move move) {
     return true;
 }
 
-void moves(Maze& maze, std::span<const Move> order) {
+void moves(Console& console, Maze& maze, std::span<const Move> order) {
     for (const Move& move : order)
-        if (key_down(move.key)) step(maze, move);
+        if (key_down(console, move.key)) step(maze, move);
 }
 
-void turn_screen(Terminal& handle, const Maze& maze, int header_colour, std::string_view header) {
-    cls();
-    put(handle, header_colour, header);
-    put(handle, "\n\n");
-    draw(handle, maze);
-    colorclear(handle);
-    pause();
+void turn_screen(Console& console, const Maze& maze, int header_colour, std::string_view header) {
+    clear_screen(console);
+    put(console, header_colour, header);
+    put(console, "\n\n");
+    draw(console, maze);
+    reset_colour(console);
+    wait_for_key(console);
 }
 
 }  // namespace qbx

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/terminal.h"
+#include "console/console.h"
 
 namespace qbx {
 
@@ -80,8 +80,8 @@ using LookFn = std::function<Look(Position)>;
 Look plain_look(const Maze& maze, Position at);
 // Every row from the top, each ending with a line break. Levels that hide
 // or cover cells (darkness, spikes, monsters) pass their own look.
-void draw(platform::Terminal& handle, const Maze& maze, const LookFn& look);
-void draw(platform::Terminal& handle, const Maze& maze);
+void draw(Console& console, const Maze& maze, const LookFn& look);
+void draw(Console& console, const Maze& maze);
 
 // What covers a cell, if anything (a monster, a spike, the dark).
 using Layer = std::function<std::optional<Look>(Position)>;
@@ -108,10 +108,10 @@ inline constexpr Move DASW[] = {RIGHT, LEFT, DOWN, UP};
 bool step(Maze& maze, Move move);
 // Every held move key in order, each from where the one before left the
 // player: several keys make several steps, a refused one stops none.
-void moves(Maze& maze, std::span<const Move> order = DASW);
+void moves(Console& console, Maze& maze, std::span<const Move> order = DASW);
 
-// The turn screen of a level with a one-line header: cls, the header and an
+// The turn screen of a level with a one-line header: a clear screen, the header and an
 // empty line, the grid, then the key wait.
-void turn_screen(platform::Terminal& handle, const Maze& maze, int header_colour, std::string_view header);
+void turn_screen(Console& console, const Maze& maze, int header_colour, std::string_view header);
 
 }  // namespace qbx

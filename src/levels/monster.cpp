@@ -2,7 +2,6 @@
 
 #include <cassert>
 
-#include "console/console.h"
 
 namespace qbx {
 namespace {
@@ -58,9 +57,10 @@ Position hop(const Maze& maze, Position monster, Position player) {
     return {hop_along(monster.row, player.row, maze.rows), hop_along(monster.col, player.col, maze.cols)};
 }
 
-bool shot_hits(Position player, Position target) {
-    return (GUN_D() && in_range(player, target, {0, 1})) || (GUN_A() && in_range(player, target, {0, -1})) ||
-           (GUN_S() && in_range(player, target, {1, 0})) || (GUN_W() && in_range(player, target, {-1, 0}));
+bool shot_hits(Console& console, Position player, Position target) {
+    for (const Move& move : DASW)
+        if (ctrl_chord(console, move.key) && in_range(player, target, {move.rows, move.cols})) return true;
+    return false;
 }
 
 }  // namespace qbx

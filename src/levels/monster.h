@@ -45,6 +45,6 @@ Position hop(const Maze& maze, Position monster, Position player);
 // The energy shotgun: Ctrl with a move key fires that way and hits a target
 // in the player's row or column at most two cells ahead; walls do not stop
 // the shot.
-bool shot_hits(Position player, Position target);
+bool shot_hits(Console& console, Position player, Position target);
 
 }  // namespace qbx

@@ -13,10 +13,10 @@ Layer spike_layer(SpikeMap spikes) {
     };
 }
 
-bool caught_by_spikes(Terminal& handle, const Maze& maze, const LookFn& look, const SpikeMap& spikes) {
-    draw(handle, maze, look);
+bool caught_by_spikes(Console& console, const Maze& maze, const LookFn& look, const SpikeMap& spikes) {
+    draw(console, maze, look);
     if (spikes(maze.player)) return true;
-    pause();
+    wait_for_key(console);
     return false;
 }
 

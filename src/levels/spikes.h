@@ -6,9 +6,7 @@
 
 #include <functional>
 
-#include "console/console.h"
 #include "levels/maze.h"
-#include "platform/terminal.h"
 
 namespace qbx {
 
@@ -23,6 +21,6 @@ Layer spike_layer(SpikeMap spikes);
 // The grid in the level's look, then the spike check: a player in the
 // spikes is caught before any key wait (true), and the level says what
 // follows; otherwise the key wait (false).
-bool caught_by_spikes(platform::Terminal& handle, const Maze& maze, const LookFn& look, const SpikeMap& spikes);
+bool caught_by_spikes(Console& console, const Maze& maze, const LookFn& look, const SpikeMap& spikes);
 
 }  // namespace qbx

@@ -2,49 +2,47 @@
 
 #include <utility>
 
-#include "console/console.h"
 #include "console/narration.h"
-#include "progress/progress.h"
 
 namespace qbx {
 namespace {
 
-void closing_line(Terminal& handle, std::string_view closing) {
-    put(handle, "\n");
-    put(handle, closing);
-    put(handle, "\n");
+void closing_line(Console& console, std::string_view closing) {
+    put(console, "\n");
+    put(console, closing);
+    put(console, "\n");
 }
 
 }  // namespace
 
-void intro(Terminal& handle, int level, std::string text, std::string_view prompt) {
-    cls();
-    if (cs[1] != level - 1 || c[2] != 0) return;
-    print(std::move(text), handle);
-    put(handle, prompt);
-    pause();
+void intro(Game game, int level, std::string text, std::string_view prompt) {
+    clear_screen(game.console);
+    if (game.progress.saved.chapter_one_cleared != level - 1 || game.progress.run.settings.hide_story) return;
+    narrate(game.console, std::move(text));
+    put(game.console, prompt);
+    wait_for_key(game.console);
 }
 
 // A story that interrupts play is told like an ending, and then play goes on.
-void event_narration(Terminal& handle, std::string text) { ending(handle, std::move(text), "按任意键继续游戏"); }
+void event_narration(Console& console, std::string text) { ending(console, std::move(text), "按任意键继续游戏"); }
 
-void ending(Terminal& handle, std::string text, std::string_view closing) {
-    cls();
-    print(std::move(text), handle);
-    closing_line(handle, closing);
-    pause();
+void ending(Console& console, std::string text, std::string_view closing) {
+    clear_screen(console);
+    narrate(console, std::move(text));
+    closing_line(console, closing);
+    wait_for_key(console);
 }
 
-void clear_ending(Terminal& handle, int level, std::string text, std::string_view closing, int coins,
-                  const std::function<void()>& before_save) {
-    cls();
-    print(std::move(text), handle);
-    first_clear(handle, level, coins, before_save);
+void clear_ending(Game game, int level, std::string text, std::string_view closing, int coins,
+                  std::optional<ClearAchievement> with) {
+    clear_screen(game.console);
+    narrate(game.console, std::move(text));
+    reward_first_clear(game, level, coins, with);
     if (!closing.empty()) {
-        colorclear(handle);
-        closing_line(handle, closing);
+        reset_colour(game.console);
+        closing_line(game.console, closing);
     }
-    pause();
+    wait_for_key(game.console);
 }
 
 }  // namespace qbx

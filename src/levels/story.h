@@ -2,29 +2,30 @@
 // and its endings.
 #pragma once
 
-#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
-#include "platform/terminal.h"
+#include "levels/game.h"
+#include "levels/rewards.h"
 
 namespace qbx {
 
-// cls; then, when `level` is the next to clear and the story is shown, the
+// Clears; then, when `level` is the next to clear and the story is shown, the
 // intro narrated, the level's own prompt (written as given) and a key.
-void intro(platform::Terminal& handle, int level, std::string text, std::string_view prompt);
+void intro(Game game, int level, std::string text, std::string_view prompt);
 
-// Play stops for a story: cls, the text, an empty line,
+// Play stops for a story: a clear screen, the text, an empty line,
 // "按任意键继续游戏", a key. The turn then goes on.
-void event_narration(platform::Terminal& handle, std::string text);
+void event_narration(Console& console, std::string text);
 
-// cls, the text, an empty line, the closing line, a key.
-void ending(platform::Terminal& handle, std::string text, std::string_view closing);
+// A clear screen, the text, an empty line, the closing line, a key.
+void ending(Console& console, std::string text, std::string_view closing);
 
-// cls, the clear text, the first-clear reward of `level` (`coins`, and
-// whatever `before_save` awards with them), then the closing line if there
-// is one (after an empty line, in white), a key.
-void clear_ending(platform::Terminal& handle, int level, std::string text, std::string_view closing = {},
-                  int coins = 10, const std::function<void()>& before_save = {});
+// A clear screen, the clear text, the first-clear reward of `level` (`coins`, and the
+// achievement given with them), then the closing line if there is one
+// (after an empty line, in white), a key.
+void clear_ending(Game game, int level, std::string text, std::string_view closing = {}, int coins = 10,
+                  std::optional<ClearAchievement> with = {});
 
 }  // namespace qbx

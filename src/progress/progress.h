@@ -1,32 +1,80 @@
-// The progress record: the whole state of a run, shared by every screen.
+// The progress record: the whole state of a run, owned by the game's entry
+// and handed to every screen that reads or changes it.
 #pragma once
 
-#include <functional>
-
-#include "platform/terminal.h"
+#include <string>
 
 namespace qbx {
 
-extern int coin;      // coins held
-extern int ac[3];     // achievements
-extern int cs[3];     // levels cleared: cs[1] chapter one, cs[2] chapter two
-extern int shop[2];   // purchases: shop[0] energy shotgun, shop[1] energy shield
-extern int c[4];      // settings: c[1] difficulty, c[2] hide story, c[3] show all level names
-extern int ly;        // the network answer
-extern int news;      // 1 once the version file announced a newer version
-extern int test_2_8;  // debug mode of level 8
+// Won once, kept for good; the save code carries them.
+struct Achievements {
+    bool math_genius = false;     // level 4: the television heard
+    bool close_chase = false;     // level 5: the chasing monster outrun to the door
+    bool power_of_money = false;  // level 5: the monster shot with the bought shotgun
 
-// Back to the values of a fresh program start.
-void reset_progress();
+    friend bool operator==(const Achievements&, const Achievements&) = default;
+};
 
-// "恭喜获得:[金币]xN" in dark yellow (left set), and the coins.
-void get_coin(platform::Terminal& handle, int n);
+struct Purchases {
+    bool energy_shotgun = false;
+    bool energy_shield = false;
+
+    friend bool operator==(const Purchases&, const Purchases&) = default;
+};
+
+// What a save code carries.
+struct SavedProgress {
+    int coins = 0;
+    int chapter_one_cleared = 0;  // levels cleared in order, 0 to 7
+    int chapter_two_cleared = 0;
+    Achievements achievements;
+    Purchases purchases;
+
+    friend bool operator==(const SavedProgress&, const SavedProgress&) = default;
+};
+
+enum class Difficulty { easy = 1, normal = 2, hard = 3 };
+
+struct Settings {
+    Difficulty difficulty = Difficulty::normal;
+    bool hide_story = false;
+    bool show_all_level_names = false;
+
+    friend bool operator==(const Settings&, const Settings&) = default;
+};
+
+// What lives for this run only: no save code carries it.
+struct ThisRun {
+    Settings settings;
+    bool network_allowed = false;
+    bool newer_version = false;   // the version file announced one
+    int pipe_run_debug_mode = 0;  // 1 to 3 start the pipe run further on; 0 does not
+};
+
+struct Progress {
+    SavedProgress saved;
+    ThisRun run;
+};
+
+void add_coins(SavedProgress& saved, int coins);
+
+// What a first clear did, for the screen to tell in this order: the coins
+// paid, the achievement won with them, the save.
+struct SaveResult {
+    std::string code;
+    bool written = false;
+};
+struct FirstClear {
+    bool first = false;  // nothing else happened when false
+    int coins = 0;
+    bool achievement_won = false;
+    SaveResult save;
+};
 
 // The bookkeeping after a clear of chapter-one level 1..7 (`level`) or the
 // chapter-two level (8): on its first clear in order it advances the
-// counter, pays `amount` and saves; `before_save` runs between the coins
-// and the save, so that what it awards is in the saved code. Returns
-// whether it was the first clear.
-bool first_clear(platform::Terminal& handle, int level, int amount, const std::function<void()>& before_save = {});
+// counter, pays `coins`, gives `with` (when one is named) and saves, so
+// that the saved code carries the achievement.
+FirstClear first_clear(Progress& progress, int level, int coins, bool Achievements::*with = nullptr);
 
 }  // namespace qbx

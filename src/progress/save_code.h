@@ -4,46 +4,43 @@
 #include <string>
 #include <string_view>
 
-#include "platform/terminal.h"
+#include "progress/progress.h"
 
 namespace qbx {
 
 // Position 0: tens of coins. This order is fixed for good: changing it
 // would turn every earlier code into another coin count.
-inline constexpr std::string_view C_O_I_N = "QWERTYUIOPASDFGHJKLZXCVBNM";
-inline constexpr std::string_view CN1 = "0abcdefg";  // positions 1 and 4: levels cleared
-inline constexpr std::string_view ac_SET = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdef";
-inline constexpr std::string_view shop_SET = "0123456789";
+inline constexpr std::string_view COIN_TENS_DIGITS = "QWERTYUIOPASDFGHJKLZXCVBNM";
+// Positions 1 and 4: the levels cleared in chapter one and two.
+inline constexpr std::string_view LEVEL_COUNT_DIGITS = "0abcdefg";
+// Position 2: the achievements as bits (1, 2, 4). Both flag positions are
+// read with these digits, in either case.
+inline constexpr std::string_view FLAG_DIGITS = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdef";
+// Position 3: the purchases as bits (1, 2).
+inline constexpr std::string_view PURCHASE_DIGITS = "0123456789";
 
 inline constexpr const char* SAVE_FILE = "userdata.txt";
 
-// What a code carries.
-struct SavedProgress {
-    int coin = 0;
-    int ac[3] = {0, 0, 0};
-    int shop[2] = {0, 0};
-    int cs1 = 0;
-    int cs2 = 0;
+std::string save_code(const SavedProgress& saved);
+char achievements_digit(const Achievements& achievements);
+char purchases_digit(const Purchases& purchases);
+int coins_in_code(const std::string& code);
+
+// A typed code read in the game's order. A bad flag character clears the
+// flags it stands for; a bad level character refuses the whole code
+// (error 0x01).
+struct DecodedCode {
+    SavedProgress saved;
+    bool bad_achievements = false;
+    bool bad_purchases = false;
+    bool bad_level_count = false;
 };
-
-std::string out(int coin, int levels1, int levels2, const int ac[3], const int shop[2]);
-char ac_change(const int ac[3]);
-char shop_change(const int shop[2]);
-int in_coin(const std::string& code);
-// Decodes one flag character into `count` flags; a bad character is
-// reported and clears them all.
-void char_change(char ch, int* flags, int count, platform::Terminal& handle);
-
-// Decodes a typed code in the game's order, reporting bad characters.
-// Returns 0, or 1 for error 0x01 (a bad level character).
-int decode(platform::Terminal& handle, const std::string& code, SavedProgress& into);
-// Puts a decoded code into the progress record.
-void apply(const SavedProgress& saved);
+DecodedCode decode_save_code(const std::string& code);
 
 // Replaces the save file with the code; false when it could not be written.
 // The old file stays whole until the new one is complete.
-bool output(const std::string& code);
-// output(), and when that fails a red line that still shows the code.
-bool save_progress(platform::Terminal& handle, const std::string& code);
+bool write_save_file(const std::string& code);
+// The code of `saved`, written to the save file.
+SaveResult save(const SavedProgress& saved);
 
 }  // namespace qbx

@@ -1,5 +1,7 @@
 #include "console/console.h"
 
+#include <string>
+
 #include "support/test_support.h"
 
 namespace qbx::test {
@@ -8,30 +10,24 @@ namespace {
 class ConsoleTest : public GameTest {};
 
 TEST_F(ConsoleTest, ChordsWantCtrlAndTheLetterTogether) {
-    struct Chord {
-        const char* name;
-        bool (*held)();
-        const char* letter;
-    } chords[] = {
-        {"Ctrl_E", Ctrl_E, "e"}, {"exit", exit, "z"},   {"GUN_W", GUN_W, "w"},
-        {"GUN_A", GUN_A, "a"},   {"GUN_S", GUN_S, "s"}, {"GUN_D", GUN_D, "d"},
-    };
-    for (const Chord& chord : chords) {
-        SCOPED_TRACE(chord.name);
+    // The chords the game asks about: the settings, leaving, the four shots.
+    for (char letter : std::string("EZWASD")) {
+        SCOPED_TRACE(letter);
+        const std::string key(1, static_cast<char>(letter - 'A' + 'a'));
         struct Case {
             std::string keys;
             bool held;
         } cases[] = {
             {"ctrl", false},
-            {chord.letter, false},
-            {std::string("ctrl ") + chord.letter, true},
+            {key, false},
+            {"ctrl " + key, true},
             {std::string("ctrl x"), false},
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(c.keys);
             script("key " + c.keys + "\n");
-            pause();
-            EXPECT_EQ(chord.held(), c.held);
+            wait_for_key(console());
+            EXPECT_EQ(ctrl_chord(console(), letter), c.held);
         }
     }
 }
@@ -44,15 +40,15 @@ TEST_F(ConsoleTest, WaitSleepsWholeMilliseconds) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.seconds);
         auto& t = script("");
-        wait(c.seconds);
+        sleep_seconds(console(), c.seconds);
         EXPECT_EQ(t.now_ms(), c.ms);
     }
 }
 
 TEST_F(ConsoleTest, LogoIsSevenGlyphsThenAWhiteLine) {
-    auto& t = script("");
-    logo(t);
-    put(t, "next");
+    script("");
+    draw_logo(console());
+    put(console(), "next");
     EXPECT_GBK_EQ(colors(), "{14}新{7}·{4}奇{6}葩{2}闯{1}关{5}记\nnext\n");
 }
 

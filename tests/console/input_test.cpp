@@ -14,7 +14,7 @@ TEST_F(InputTest, NumbersFailLikeAStream) {
         const char* typed;
         bool ok;
         int value;
-        const char* next_word;  // after cinclear when the read failed
+        const char* next_word;  // after dropping the line when the read failed
     } cases[] = {
         {"line 42 rest\nline after\n", true, 42, "rest"},
         {"line   -7\nline after\n", true, -7, "after"},
@@ -28,12 +28,12 @@ TEST_F(InputTest, NumbersFailLikeAStream) {
         SCOPED_TRACE(c.typed);
         script(std::string(c.typed) + "line after\n");
         int value = -1;
-        EXPECT_EQ(read_int(value), c.ok);
+        EXPECT_EQ(console().input.read_int(value), c.ok);
         EXPECT_EQ(value, c.value);
-        EXPECT_EQ(input_failed(), !c.ok);
-        if (!c.ok) cinclear();
+        EXPECT_EQ(console().input.failed(), !c.ok);
+        if (!c.ok) console().input.drop_line();
         std::string word;
-        ASSERT_TRUE(read_word(word));
+        ASSERT_TRUE(console().input.read_word(word));
         EXPECT_EQ(word, c.next_word);
     }
 }
@@ -41,12 +41,12 @@ TEST_F(InputTest, NumbersFailLikeAStream) {
 TEST_F(InputTest, EndOfInputFailsEveryRead) {
     script("eof\n");
     std::string word = "x";
-    EXPECT_FALSE(read_word(word));
+    EXPECT_FALSE(console().input.read_word(word));
     EXPECT_EQ(word, "");
-    cinclear();
-    EXPECT_FALSE(input_failed());
+    console().input.drop_line();
+    EXPECT_FALSE(console().input.failed());
     int value = 3;
-    EXPECT_FALSE(read_int(value));
+    EXPECT_FALSE(console().input.read_int(value));
     EXPECT_EQ(value, 0);
 }
 

@@ -29,7 +29,7 @@ TEST_F(NarrationTest, TypesMarkupTimesAndSkips) {
         SCOPED_TRACE(c.name);
         auto& t = script(c.session + "key x\n");
         if (!c.session.empty()) t.wait_key();  // the key press that starts the story
-        print(c.text, t);
+        narrate(console(), c.text);
         EXPECT_GBK_EQ(t.screen_colors(), c.shown);
         EXPECT_EQ(t.now_ms(), c.ms);
         EXPECT_EQ(t.attribute(), WHITE);
@@ -38,7 +38,7 @@ TEST_F(NarrationTest, TypesMarkupTimesAndSkips) {
 
 TEST_F(NarrationTest, EndsOnANewLineWithTheColourReset) {
     auto& t = script("");
-    print("AB", t);
+    narrate(console(), "AB");
     t.write("C");
     EXPECT_GBK_EQ(t.screen_colors(), "{13}AB\nC\n");
 }

@@ -10,11 +10,9 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "console/input.h"
+#include "hub/sign_in.h"
 #include "platform/replay/virtual_terminal.h"
-#include "progress/progress.h"
 #include "progress/save_code.h"
-#include "progress/sign_in.h"
 
 using namespace qbx;
 
@@ -38,9 +36,9 @@ private:
 };
 
 bool carried(const SavedProgress& p) {
-    auto flag = [](int f) { return f == 0 || f == 1; };
-    return p.coin >= 0 && p.coin <= 250 && p.coin % 10 == 0 && p.cs1 >= 0 && p.cs1 <= 7 && p.cs2 >= 0 &&
-           p.cs2 <= 7 && flag(p.ac[0]) && flag(p.ac[1]) && flag(p.ac[2]) && flag(p.shop[0]) && flag(p.shop[1]);
+    auto count = [](int n) { return n >= 0 && n <= 7; };
+    return p.coins >= 0 && p.coins <= 250 && p.coins % 10 == 0 && count(p.chapter_one_cleared) &&
+           count(p.chapter_two_cleared);
 }
 
 }  // namespace
@@ -48,24 +46,14 @@ bool carried(const SavedProgress& p) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
 
-    platform::VirtualTerminal screen("");
-    set_terminal(&screen);
-    SavedProgress saved;
-    int result = decode(screen, std::string(bytes), saved);
-    if (result != 0 && result != 1) std::abort();
-    if (result == 0 && !carried(saved)) std::abort();
+    DecodedCode decoded = decode_save_code(std::string(bytes));
+    if (!decoded.bad_level_count && !carried(decoded.saved)) std::abort();
 
     TypingTerminal typing(bytes);
-    set_terminal(&typing);
-    reset_input();
-    reset_progress();
-    coin = 7;  // no code decodes to 7 coins
-    bool signed_in = sign_in(typing);
-    SavedProgress now;
-    now.coin = coin, now.cs1 = cs[1], now.cs2 = cs[2];
-    std::copy(ac, ac + 3, now.ac);
-    std::copy(shop, shop + 2, now.shop);
-    if (signed_in ? !carried(now) : coin != 7) std::abort();
-    set_terminal(nullptr);
+    Console console(typing);
+    Progress progress;
+    progress.saved.coins = 7;  // no code decodes to 7 coins
+    bool signed_in = sign_in({console, progress});
+    if (signed_in ? !carried(progress.saved) : progress.saved.coins != 7) std::abort();
     return 0;
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "progress/sign_in.h"
+#include "progress/version_file.h"
 
 using namespace qbx;
 

@@ -10,7 +10,7 @@ class AchievementsTest : public HubTest {};
 
 TEST_F(AchievementsTest, AllLockedInGrey) {
     auto& t = script("key x\n");
-    EXPECT_TRUE(returns([&] { atimet(t); }));
+    EXPECT_TRUE(returns([&] { achievements_screen(console(), progress.saved.achievements); }));
     EXPECT_GBK_EQ(colors(),
                   "{9}成就列表(3)\n"
                   "{8}成就1:[数学天才!]\n"
@@ -24,9 +24,9 @@ TEST_F(AchievementsTest, AllLockedInGrey) {
 }
 
 TEST_F(AchievementsTest, AllWonInGreenWithTheirStories) {
-    ac[0] = ac[1] = ac[2] = 1;
+    progress.saved.achievements.math_genius = progress.saved.achievements.close_chase = progress.saved.achievements.power_of_money = true;
     auto& t = script("key x\n");
-    EXPECT_TRUE(returns([&] { atimet(t); }));
+    EXPECT_TRUE(returns([&] { achievements_screen(console(), progress.saved.achievements); }));
     EXPECT_GBK_EQ(colors(),
                   "{9}成就列表(3)\n"
                   "{10}成就1:[数学天才!]\n"
@@ -41,10 +41,10 @@ TEST_F(AchievementsTest, AllWonInGreenWithTheirStories) {
                   "按任意键返回首页\n");
 }
 
-TEST_F(AchievementsTest, OnlyAFlagOfExactlyOneCounts) {
-    ac[0] = 2, ac[1] = 1, ac[2] = -1;
+TEST_F(AchievementsTest, EachAchievementShowsByItsOwnFlag) {
+    progress.saved.achievements.close_chase = true;
     auto& t = script("tap x\n");  // any key returns, even one already released
-    EXPECT_TRUE(returns([&] { atimet(t); }));
+    EXPECT_TRUE(returns([&] { achievements_screen(console(), progress.saved.achievements); }));
     EXPECT_GBK_HAS(colors(), "{8}成就1:[数学天才!]\n获得难度:简单\n获得条件:-\n");
     EXPECT_GBK_HAS(colors(), "{10}成就2:[极限拉扯I]\n获得难度:中等\n获得条件:在第五关");
     EXPECT_GBK_HAS(colors(), "{8}成就3:['钞'能力的力量!]\n获得难度:中等\n获得条件:-\n");

@@ -1,4 +1,3 @@
-#include <memory>
 
 #include "console/console.h"
 #include "hub/screens.h"
@@ -8,7 +7,6 @@
 namespace qbx::test {
 namespace {
 
-using platform::VirtualTerminal;
 
 const std::string LOGO = "{14}新{7}·{4}奇{6}葩{2}闯{1}关{5}记\n";
 const std::string COUNTDOWN = "{3}游戏将在3秒后开始\n";
@@ -17,12 +15,11 @@ class ChapterSelectTest : public GameTest {
 protected:
     // Plays a chapter menu on a terminal that marks colours in its
     // transcript, which then ends with the final screen.
-    std::string played(void (*menu)(platform::Terminal&), const std::string& session) {
-        colored_ = std::make_unique<VirtualTerminal>(session, nullptr, true);
-        set_terminal(colored_.get());
-        play([&] { menu(*colored_); });
-        colored_->finish();
-        return colored_->transcript();
+    std::string played(void (*menu)(Game), const std::string& session) {
+        auto& t = script(session, true);
+        play([&] { menu(game()); });
+        t.finish();
+        return t.transcript();
     }
 
     // The launch screen as it was dumped ("" when no level was launched).
@@ -33,13 +30,11 @@ protected:
         size_t end = transcript.find("\n--- ", at);
         return transcript.substr(start, end == std::string::npos ? std::string::npos : end + 1 - start);
     }
-
-    std::unique_ptr<VirtualTerminal> colored_;
 };
 
 TEST_F(ChapterSelectTest, FreshProgress) {
     auto& t = script("");
-    play([&] { ch_case1(t); });
+    play([&] { chapter_one_screen(game()); });
     EXPECT_GBK_EQ(colors(),
                   "{8}开始冒险吧!\n"
                   "{12}第一关:初探矩阵(冒险中)\n"
@@ -61,7 +56,7 @@ TEST_F(ChapterSelectTest, FreshProgress) {
 TEST_F(ChapterSelectTest, EveryLevelInTheColourOfItsState) {
     struct Case {
         int cleared;
-        int all_names;  // c[3]
+        int all_names;  // progress.run.settings.show_all_level_names
         std::string levels;
     } cases[] = {
         {3, 0,
@@ -81,11 +76,11 @@ TEST_F(ChapterSelectTest, EveryLevelInTheColourOfItsState) {
          "{8}挑战关卡I:拼手速大战!(敬请期待)\n"},
     };
     for (const Case& row : cases) {
-        SCOPED_TRACE("cs[1] = " + std::to_string(row.cleared) + ", c[3] = " + std::to_string(row.all_names));
-        cs[1] = row.cleared;
-        c[3] = row.all_names;
+        SCOPED_TRACE("progress.saved.chapter_one_cleared = " + std::to_string(row.cleared) + ", progress.run.settings.show_all_level_names = " + std::to_string(row.all_names));
+        progress.saved.chapter_one_cleared = row.cleared;
+        progress.run.settings.show_all_level_names = row.all_names;
         auto& t = script("");
-        play([&] { ch_case1(t); });
+        play([&] { chapter_one_screen(game()); });
         EXPECT_GBK_HAS(colors(), "{8}开始冒险吧!\n" + row.levels + "\n{13}温馨提示");
     }
 }
@@ -113,19 +108,19 @@ TEST_F(ChapterSelectTest, KeysStartPlayableLevelsInOrder) {
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
-        reset_progress();
-        cs[1] = row.cleared;
-        c[3] = row.all_names;
-        std::string transcript = played(ch_case1, std::string("key ") + row.keys + "\nkey b\n");
+        progress = {};
+        progress.saved.chapter_one_cleared = row.cleared;
+        progress.run.settings.show_all_level_names = row.all_names;
+        std::string transcript = played(chapter_one_screen, std::string("key ") + row.keys + "\nkey b\n");
         std::string launch = launch_screen(transcript);
         if (row.started)
             EXPECT_GBK_HAS(launch, LOGO + row.started + "\n");
         else
             EXPECT_EQ(launch, "");
         if (row.otherwise == redraws) {
-            EXPECT_TRUE(colored_->script_done());  // B closed the menu drawn again
+            EXPECT_TRUE(term().script_done());  // B closed the menu drawn again
         } else if (!row.started) {
-            EXPECT_FALSE(colored_->script_done());
+            EXPECT_FALSE(term().script_done());
         }
     }
 }
@@ -147,19 +142,19 @@ TEST_F(ChapterSelectTest, LaunchScreenNamesModeAndRating) {
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(std::string("key ") + row.key + ", mode " + std::to_string(row.difficulty));
-        reset_progress();
-        cs[1] = 7;  // every level open, none with its intro
-        c[1] = row.difficulty;
-        std::string launch = launch_screen(played(ch_case1, std::string("key ") + row.key + "\nkey ctrl z\n"));
+        progress = {};
+        progress.saved.chapter_one_cleared = 7;  // every level open, none with its intro
+        progress.run.settings.difficulty = static_cast<Difficulty>(row.difficulty);
+        std::string launch = launch_screen(played(chapter_one_screen, std::string("key ") + row.key + "\nkey ctrl z\n"));
         EXPECT_GBK_HAS(launch, LOGO);
         EXPECT_GBK_HAS(launch, "\n" + row.shown);
     }
 }
 
 TEST_F(ChapterSelectTest, ALevelCountsDownAndReturnsToTheMainMenu) {
-    cs[1] = 1;
+    progress.saved.chapter_one_cleared = 1;
     auto& t = script("key 4\nkey ctrl z\nkey b\n");
-    EXPECT_EQ(play([&] { ch_case1(t); }), -1);
+    EXPECT_EQ(play([&] { chapter_one_screen(game()); }), -1);
     EXPECT_FALSE(t.script_done());  // the menu was not shown again for B
     EXPECT_GBK_HAS(t.transcript(), "--- 2 clear 3000ms\n");  // the level's first clear, after three seconds
 }
@@ -173,11 +168,11 @@ TEST_F(ChapterSelectTest, ChapterTwo) {
         {1, "{10}第八关:计算小能手\n"},
     };
     for (const Case& row : cases) {
-        SCOPED_TRACE("cs[2] = " + std::to_string(row.cleared));
-        cs[1] = 7;
-        cs[2] = row.cleared;
+        SCOPED_TRACE("progress.saved.chapter_two_cleared = " + std::to_string(row.cleared));
+        progress.saved.chapter_one_cleared = 7;
+        progress.saved.chapter_two_cleared = row.cleared;
         auto& t = script("");
-        play([&] { ch_case2(t); });
+        play([&] { chapter_two_screen(game()); });
         EXPECT_GBK_EQ(colors(), "{8}开始冒险吧!\n" + row.level +
                                     "\n"
                                     "{13}温馨提示:关卡内按Ctrl+Z可退出关卡,播放剧情时按Ctrl+Z优先跳过剧情!\n"
@@ -188,13 +183,13 @@ TEST_F(ChapterSelectTest, ChapterTwo) {
 }
 
 TEST_F(ChapterSelectTest, ChapterTwoKeys) {
-    cs[1] = 7;
-    c[1] = 1;
-    EXPECT_GBK_HAS(launch_screen(played(ch_case2, "key 5\nkey 4\nkey ctrl z\n")),
+    progress.saved.chapter_one_cleared = 7;
+    progress.run.settings.difficulty = Difficulty::easy;
+    EXPECT_GBK_HAS(launch_screen(played(chapter_two_screen, "key 5\nkey 4\nkey ctrl z\n")),
                    LOGO + "第八关:计算小能手\n{8}当前难度:{10}简单模式\n{13}综合难度:1.3 坑人指数:1.4\n" + COUNTDOWN);
-    played(ch_case2, "key 5\nkey b\n");
-    EXPECT_TRUE(colored_->script_done());
-    EXPECT_EQ(launch_screen(colored_->transcript()), "");
+    played(chapter_two_screen, "key 5\nkey b\n");
+    EXPECT_TRUE(term().script_done());
+    EXPECT_EQ(launch_screen(term().transcript()), "");
 }
 
 }  // namespace

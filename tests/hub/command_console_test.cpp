@@ -20,7 +20,7 @@ TEST_F(CommandConsoleTest, RepliesInTheirColours) {
     struct Case {
         std::string typed;
         std::string reply;  // with colour marks, after the empty line
-        int debug_mode;     // test_2_8 afterwards
+        int debug_mode;     // progress.run.pipe_run_debug_mode afterwards
     };
     const Case cases[] = {
         {"/help",
@@ -47,26 +47,26 @@ TEST_F(CommandConsoleTest, RepliesInTheirColours) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.typed);
-        reset_progress();
+        progress = {};
         auto& t = script("line " + utf8(k.typed) + "\n");  // scripts are UTF-8
-        EXPECT_FALSE(returns([&] { cmd(t); }));  // waits for a key after the reply
+        EXPECT_FALSE(returns([&] { command_console_screen(game()); }));  // waits for a key after the reply
         EXPECT_GBK_EQ(colors(), PROMPT + k.typed + "\n\n" + k.reply);
         EXPECT_EQ(t.attribute(), WHITE);
-        EXPECT_EQ(test_2_8, k.debug_mode);
+        EXPECT_EQ(progress.run.pipe_run_debug_mode, k.debug_mode);
     }
 }
 
 TEST_F(CommandConsoleTest, ExitLeavesAtOnceWithTheCursorShown) {
     auto& t = script("line /exit\n");
     t.set_cursor_visible(false);
-    EXPECT_TRUE(returns([&] { cmd(t); }));
+    EXPECT_TRUE(returns([&] { command_console_screen(game()); }));
     EXPECT_TRUE(t.cursor_visible());
     EXPECT_GBK_LACKS(transcript(), "pause");
 }
 
 TEST_F(CommandConsoleTest, TwoCommandsOnOneLineAreAnsweredInTurn) {
     auto& t = script("line /versions /compile\nkey x\n");
-    EXPECT_FALSE(returns([&] { cmd(t); }));
+    EXPECT_FALSE(returns([&] { command_console_screen(game()); }));
     // One line typed, two answers each waiting for a key.
     std::vector<std::string> dumps;
     std::istringstream lines(transcript());
@@ -80,25 +80,25 @@ TEST_F(CommandConsoleTest, TwoCommandsOnOneLineAreAnsweredInTurn) {
 
 TEST_F(CommandConsoleTest, TheLastDebugModeChosenStays) {
     auto& t = script("line /test2-8-3\nkey x\nline /test2-8-1\nkey x\nline /exit\n");
-    EXPECT_TRUE(returns([&] { cmd(t); }));
-    EXPECT_EQ(test_2_8, 1);
+    EXPECT_TRUE(returns([&] { command_console_screen(game()); }));
+    EXPECT_EQ(progress.run.pipe_run_debug_mode, 1);
 }
 
 TEST_F(CommandConsoleTest, EndOfInputLeavesTheConsole) {
     for (const char* session : {"eof\n", "line /help\nkey x\neof\n"}) {
         SCOPED_TRACE(session);
         auto& t = script(session);
-        EXPECT_TRUE(returns([&] { cmd(t); }));
-        EXPECT_FALSE(input_failed());
+        EXPECT_TRUE(returns([&] { command_console_screen(game()); }));
+        EXPECT_FALSE(console().input.failed());
         EXPECT_GBK_EQ(colors(), PROMPT);
     }
 }
 
 TEST_F(CommandConsoleTest, WordsLeftAfterExitWaitForTheNextReader) {
     auto& t = script("line /exit /psw\n");
-    EXPECT_TRUE(returns([&] { cmd(t); }));
+    EXPECT_TRUE(returns([&] { command_console_screen(game()); }));
     std::string next;
-    EXPECT_TRUE(read_word(next));
+    EXPECT_TRUE(console().input.read_word(next));
     EXPECT_EQ(next, "/psw");
 }
 

@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-#include "progress/progress.h"
 #include "support/test_support.h"
 
 namespace qbx::test {
@@ -13,7 +12,7 @@ protected:
     // One menu pass with the given keys held after the wait.
     platform::VirtualTerminal& pass(const std::string& session) {
         auto& t = script(session);
-        play([&] { menu_pass(t, t); });
+        play([&] { menu_pass(game()); });
         return t;
     }
 };
@@ -31,7 +30,8 @@ const std::string HINTS =
 
 TEST_F(MainMenuTest, ShowsTheStateOfBothChaptersAndTheVersion) {
     struct Case {
-        int cs1, cs2, news;
+        int cs1, cs2;
+        bool news;
         std::string chapters;
         std::string version;
     } cases[] = {
@@ -50,7 +50,9 @@ TEST_F(MainMenuTest, ShowsTheStateOfBothChaptersAndTheVersion) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.chapters);
-        cs[1] = c.cs1, cs[2] = c.cs2, news = c.news;
+        progress.saved.chapter_one_cleared = c.cs1;
+        progress.saved.chapter_two_cleared = c.cs2;
+        progress.run.newer_version = c.news;
         auto& t = pass("");
         EXPECT_GBK_EQ(t.screen_colors(), LOGO + "{8}请选择想要游玩的章节:\n" + c.chapters + HINTS + c.version);
         EXPECT_EQ(t.attribute(), 7);
@@ -58,7 +60,11 @@ TEST_F(MainMenuTest, ShowsTheStateOfBothChaptersAndTheVersion) {
 }
 
 TEST_F(MainMenuTest, DigitZeroSavesAndConfirmsInRed) {
-    coin = 259, cs[1] = 7, cs[2] = 1, ac[0] = ac[1] = ac[2] = 1, shop[0] = 1;
+    progress.saved = {.coins = 259,
+                      .chapter_one_cleared = 7,
+                      .chapter_two_cleared = 1,
+                      .achievements = {.math_genius = true, .close_chase = true, .power_of_money = true},
+                      .purchases = {.energy_shotgun = true}};
     auto& t = pass("key 0\n");
     EXPECT_EQ(file("userdata.txt"), "Mg71a");
     EXPECT_GBK_HAS(t.screen_colors(), "已是最新版本\n{4}./file/userdata.txt修改已生效:Mg71a\n");
@@ -117,8 +123,8 @@ TEST_F(MainMenuTest, KeysOpenTheirScreens) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
-        reset_progress();
-        cs[1] = c.cs1;
+        progress = {};
+        progress.saved.chapter_one_cleared = c.cs1;
         auto& t = pass(std::string("key ") + c.keys + "\n");
         EXPECT_EQ(t.transcript().find(c.shown) != std::string::npos, c.opens);
     }
@@ -131,13 +137,12 @@ TEST_F(MainMenuTest, ReseedsTheGeneratorWithTheClockEveryPass) {
     EXPECT_EQ(drawn, std::rand());
 }
 
-TEST_F(MainMenuTest, StartUpZeroesTheLevelsSignsInAndHidesTheCursor) {
-    cs[1] = 5;
-    auto& t = script("line Q0000\nline 0\n");
-    play([&] { main(t, t); });
-    EXPECT_EQ(cs[1], 0);
+TEST_F(MainMenuTest, StartUpSignsInAndHidesTheCursor) {
+    auto& t = script("line Qc000\nline 0\n");
+    play([&] { sign_in_then_menu(t); });
     EXPECT_FALSE(t.cursor_visible());
     EXPECT_GBK_HAS(t.screen(), "请选择想要游玩的章节:");
+    EXPECT_GBK_HAS(t.screen(), "第二章节:暂未解锁(3/7)");
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ protected:
     // Opens the board and leaves it with a key that turns no page.
     void show() {
         auto& t = script("key x\n");
-        EXPECT_TRUE(returns([&] { notice(t); }));
+        EXPECT_TRUE(returns([&] { notice_board_screen(console()); }));
     }
 };
 
@@ -39,15 +39,15 @@ TEST_F(NoticeBoardTest, ReadsEveryLineWithALineEnd) {
         SCOPED_TRACE(k.name);
         std::filesystem::remove_all(dir_ / "strings");
         if (k.content) write_file("strings/notice2.qbx", k.content);
-        EXPECT_EQ(notice_in(2), k.text);
+        EXPECT_EQ(read_notice_file(2), k.text);
     }
 }
 
 TEST_F(NoticeBoardTest, PageOneIsFileOneAndEveryOtherNumberFileTwo) {
     write_file("strings/notice1.qbx", "one");
     write_file("strings/notice2.qbx", "two");
-    EXPECT_EQ(notice_in(1), "one\n");
-    for (int n : {2, 0, 3}) EXPECT_EQ(notice_in(n), "two\n");
+    EXPECT_EQ(read_notice_file(1), "one\n");
+    for (int n : {2, 0, 3}) EXPECT_EQ(read_notice_file(n), "two\n");
 }
 
 TEST_F(NoticeBoardTest, TitleInBlueThenTheBodyWithItsMarkup) {
@@ -95,7 +95,7 @@ TEST_F(NoticeBoardTest, AHugeFileMakesAPageOfBoundedSize) {
     for (char marker : {'D', 'x', 'L'}) {
         SCOPED_TRACE(marker);
         write_file("strings/notice1.qbx", TITLE + std::string(2 << 20, marker));
-        std::string text = notice_in(1);
+        std::string text = read_notice_file(1);
         EXPECT_EQ(text.size(), NOTICE_LIMIT + 1);  // and the line end
         size_t page = 0;
         for (const NoticePiece& piece : notice_body(text.substr(TITLE.size()))) page += piece.logo ? 15 : piece.text.size();
@@ -108,7 +108,7 @@ TEST_F(NoticeBoardTest, AHugeFileMakesAPageOfBoundedSize) {
 
 TEST_F(NoticeBoardTest, MissingFilesGiveEmptyPages) {
     auto& t = script("key d\nkey x\n");
-    EXPECT_TRUE(returns([&] { notice(t); }));
+    EXPECT_TRUE(returns([&] { notice_board_screen(console()); }));
     EXPECT_GBK_EQ(colors(), "\n" + FOOTER);
 }
 
@@ -116,7 +116,7 @@ TEST_F(NoticeBoardTest, ATurnsBackAndDForwardBothWrapping) {
     write_file("strings/notice1.qbx", "first-page-title!\n");
     write_file("strings/notice2.qbx", "other-page-title!\n");
     auto& t = script("key a\nkey d\nkey d\nkey a\nkey s\n");
-    EXPECT_TRUE(returns([&] { notice(t); }));
+    EXPECT_TRUE(returns([&] { notice_board_screen(console()); }));
     std::vector<std::string> titles;
     std::istringstream lines(transcript());
     for (std::string line; std::getline(lines, line);)

@@ -34,7 +34,7 @@ size_t columns(const std::string& line) {
 TEST_F(NoticeFilesTest, TitleIsTheWholeFirstLineOfSeventeenBytes) {
     for (int n : {1, 2}) {
         SCOPED_TRACE(n);
-        std::string text = notice_in(n);
+        std::string text = read_notice_file(n);
         ASSERT_GT(text.size(), 17u);
         EXPECT_EQ(text.find('\n'), 17u);
         size_t i = 0;
@@ -46,7 +46,7 @@ TEST_F(NoticeFilesTest, TitleIsTheWholeFirstLineOfSeventeenBytes) {
 TEST_F(NoticeFilesTest, NoGlyphOfTheBodyIsTakenForAMarker) {
     for (int n : {1, 2}) {
         SCOPED_TRACE(n);
-        std::string body = notice_in(n).substr(17);
+        std::string body = read_notice_file(n).substr(17);
         for (size_t i = 0; i < body.size(); ++i) {
             auto byte = static_cast<unsigned char>(body[i]);
             if (platform::is_gbk_lead(byte)) {
@@ -63,7 +63,7 @@ TEST_F(NoticeFilesTest, NoGlyphOfTheBodyIsTakenForAMarker) {
 
 TEST_F(NoticeFilesTest, BothPagesFitAnEightyColumnConsole) {
     auto& t = script("key d\nkey x\n");
-    EXPECT_TRUE(returns([&] { notice(t); }));
+    EXPECT_TRUE(returns([&] { notice_board_screen(console()); }));
     std::istringstream lines(transcript());
     int pages = 0;
     for (std::string line; std::getline(lines, line);) {

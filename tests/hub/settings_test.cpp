@@ -12,7 +12,7 @@ protected:
     // Plays the settings console; true when it returned by itself.
     bool run(const std::string& session) {
         auto& t = script(session);
-        return returns([&] { ctrl(t, t); });
+        return returns([&] { settings_screen(game()); });
     }
 };
 
@@ -47,7 +47,7 @@ TEST_F(SettingsTest, DisplayPageInItsColoursForBothStates) {
                   "{9}A<-上一页\n"
                   "{9}单击B返回首页\n");
 
-    c[2] = c[3] = 1;
+    progress.run.settings = {.hide_story = true, .show_all_level_names = true};
     EXPECT_TRUE(run("key d\nkey b\n"));
     EXPECT_GBK_HAS(screen(), "目前状态:不显示剧情\n");
     EXPECT_GBK_HAS(screen(), "目前状态:显示所有关卡\n\n");
@@ -56,28 +56,28 @@ TEST_F(SettingsTest, DisplayPageInItsColoursForBothStates) {
 struct KeyCase {
     const char* name;
     std::string session;  // ends with the console left by B
-    int difficulty;       // c[1] afterwards
+    Difficulty difficulty;  // afterwards
     bool box;             // the "not yet" message box came up
     std::string marked;   // the option shown as chosen on the last page 1
 };
 
 TEST_F(SettingsTest, DifficultyKeysInTheirOrder) {
     const KeyCase cases[] = {
-        {"1 chooses easy", "key 1\nkey b\n", 1, false, "1.简单模式(已选择)"},
-        {"3 chooses hard", "key 3\nkey b\n", 3, false, "3.困难模式(已选择)"},
-        {"1 and 3 together: the earlier test wins", "key 1 3\nkey b\n", 1, false, "1.简单模式(已选择)"},
-        {"D then A comes back with the marker kept", "key 3\nkey d\nkey a\nkey b\n", 3, false,
+        {"1 chooses easy", "key 1\nkey b\n", Difficulty::easy, false, "1.简单模式(已选择)"},
+        {"3 chooses hard", "key 3\nkey b\n", Difficulty::hard, false, "3.困难模式(已选择)"},
+        {"1 and 3 together: the earlier test wins", "key 1 3\nkey b\n", Difficulty::easy, false, "1.简单模式(已选择)"},
+        {"D then A comes back with the marker kept", "key 3\nkey d\nkey a\nkey b\n", Difficulty::hard, false,
          "3.困难模式(已选择)"},
-        {"4 is not made yet", "key 4\nkey enter\nkey b\n", 2, true, "2.普通模式(已选择)"},
-        {"any other key", "key x\nkey enter\nkey b\n", 2, true, "2.普通模式(已选择)"},
-        {"a key released before the poll", "tap 1\nkey enter\nkey b\n", 2, true, "2.普通模式(已选择)"},
-        {"B wins over T", "key b t\n", 2, false, "2.普通模式(已选择)"},
+        {"4 is not made yet", "key 4\nkey enter\nkey b\n", Difficulty::normal, true, "2.普通模式(已选择)"},
+        {"any other key", "key x\nkey enter\nkey b\n", Difficulty::normal, true, "2.普通模式(已选择)"},
+        {"a key released before the poll", "tap 1\nkey enter\nkey b\n", Difficulty::normal, true, "2.普通模式(已选择)"},
+        {"B wins over T", "key b t\n", Difficulty::normal, false, "2.普通模式(已选择)"},
     };
     for (const KeyCase& k : cases) {
         SCOPED_TRACE(k.name);
-        reset_progress();
+        progress = {};
         EXPECT_TRUE(run(k.session));
-        EXPECT_EQ(c[1], k.difficulty);
+        EXPECT_EQ(progress.run.settings.difficulty, k.difficulty);
         EXPECT_EQ(transcript().find(BOX) != std::string::npos, k.box);
         EXPECT_GBK_HAS(screen(), k.marked);
     }
@@ -100,10 +100,10 @@ TEST_F(SettingsTest, DisplayKeysInTheirOrder) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        reset_progress();
+        progress = {};
         EXPECT_TRUE(run("key d\n" + k.keys + "key b\n"));
-        EXPECT_EQ(c[2], k.story_hidden);
-        EXPECT_EQ(c[3], k.all_names);
+        EXPECT_EQ(progress.run.settings.hide_story, k.story_hidden);
+        EXPECT_EQ(progress.run.settings.show_all_level_names, k.all_names);
         EXPECT_GBK_HAS(screen(), "控制台(第2页)");
         EXPECT_GBK_LACKS(transcript(), "! box");
     }
@@ -116,32 +116,40 @@ TEST_F(SettingsTest, EveryVisitStartsOnPageOne) {
 }
 
 TEST_F(SettingsTest, NewSignInReplacesTheProgressAndKeepsTheSettings) {
-    c[1] = 3, c[2] = 1, c[3] = 1;
-    news = 1;
-    test_2_8 = 2;
-    coin = 200, cs[1] = 6, ac[2] = 1;
+    const Settings settings{.difficulty = Difficulty::hard, .hide_story = true, .show_all_level_names = true};
+    progress.run.settings = settings;
+    progress.run.newer_version = true;
+    progress.run.pipe_run_debug_mode = 2;
+    progress.saved = {.coins = 200, .chapter_one_cleared = 6, .achievements = {.power_of_money = true}};
     // R: 30 coins, c: three levels, 3: two achievements, 1: the shotgun.
     EXPECT_TRUE(run("key t\nline Rc310\nline 0\n"));
-    EXPECT_EQ(coin, 30);
-    EXPECT_EQ(cs[1], 3);
-    EXPECT_EQ(cs[2], 0);
-    EXPECT_EQ((std::vector<int>{ac[0], ac[1], ac[2], shop[0], shop[1]}), (std::vector<int>{1, 1, 0, 1, 0}));
-    EXPECT_EQ((std::vector<int>{c[1], c[2], c[3], news, test_2_8}), (std::vector<int>{3, 1, 1, 1, 2}));
+    EXPECT_EQ(progress.saved, (SavedProgress{.coins = 30,
+                                             .chapter_one_cleared = 3,
+                                             .chapter_two_cleared = 0,
+                                             .achievements = {.math_genius = true, .close_chase = true},
+                                             .purchases = {.energy_shotgun = true}}));
+    EXPECT_EQ(progress.run.settings, settings);
+    EXPECT_TRUE(progress.run.newer_version);
+    EXPECT_EQ(progress.run.pipe_run_debug_mode, 2);
 }
 
 TEST_F(SettingsTest, BadCodeAtANewSignInKeepsTheRunsProgress) {
-    coin = 120, cs[1] = 5, cs[2] = 0, ac[0] = 1, shop[0] = 1;
-    c[1] = 1;
+    const SavedProgress saved{.coins = 120,
+                              .chapter_one_cleared = 5,
+                              .achievements = {.math_genius = true},
+                              .purchases = {.energy_shotgun = true}};
+    progress.saved = saved;
+    progress.run.settings.difficulty = Difficulty::easy;
     auto& t = script("key t\nline Q5000 1\nline /help\n");
-    int status = play([&] { ctrl(t, t); });
+    int status = play([&] { settings_screen(game()); });
     EXPECT_EQ(status, -1);  // the game goes on
     EXPECT_GBK_HAS(screen(), "读入存档码错误,代码:0x01\n");
     EXPECT_GBK_LACKS(transcript(), "是否允许游戏访问您的网络");
-    EXPECT_EQ((std::vector<int>{coin, cs[1], cs[2], ac[0], ac[1], ac[2], shop[0], shop[1], c[1]}),
-              (std::vector<int>{120, 5, 0, 1, 0, 0, 1, 0, 1}));
+    EXPECT_EQ(progress.saved, saved);
+    EXPECT_EQ(progress.run.settings.difficulty, Difficulty::easy);
     // What was typed after the bad code is not taken as the next input.
     std::string next;
-    EXPECT_TRUE(read_word(next));
+    EXPECT_TRUE(console().input.read_word(next));
     EXPECT_EQ(next, "/help");
 }
 

@@ -9,10 +9,10 @@ namespace {
 class ShopTest : public HubTest {};
 
 TEST_F(ShopTest, ShelfInItsColours) {
-    coin = 60;
-    shop[1] = 1;  // a shield flag from a save code
+    progress.saved.coins = 60;
+    progress.saved.purchases.energy_shield = true;  // a shield flag from a save code
     auto& t = script("key x\n");
-    play([&] { shop_list(t); });
+    play([&] { shop_screen(game()); });
     EXPECT_GBK_EQ(colors(),
                   LOGO_MARKS + "\n"
                   "{9}老墨的良心商店-童叟无欺\n"
@@ -59,18 +59,18 @@ TEST_F(ShopTest, BuyingAndTheRefusals) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        reset_progress();
-        coin = k.coins, shop[0] = k.gun, shop[1] = k.shield;
+        progress = {};
+        progress.saved.coins = k.coins;
+        progress.saved.purchases = {.energy_shotgun = k.gun != 0, .energy_shield = k.shield != 0};
         // Colour marks in the transcript show the answer before it is cleared.
-        platform::VirtualTerminal t("key " + std::string(k.keys) + "\nkey x\n", nullptr, true);
-        set_terminal(&t);
-        play([&] { shop_list(t); });
+        auto& t = script("key " + std::string(k.keys) + "\nkey x\n", true);
+        play([&] { shop_screen(game()); });
         // The answer is the last line before the clear.
         EXPECT_GBK_HAS(t.transcript(), "{" + std::to_string(k.answer_colour) + "}" + k.answer + "\n--- ");
         EXPECT_EQ(t.now_ms(), 1000);                           // shown for one second
-        EXPECT_EQ(coin, k.coins_after);
-        EXPECT_EQ(shop[0], k.gun_after);
-        EXPECT_EQ(shop[1], k.shield);
+        EXPECT_EQ(progress.saved.coins, k.coins_after);
+        EXPECT_EQ(progress.saved.purchases.energy_shotgun, k.gun_after);
+        EXPECT_EQ(progress.saved.purchases.energy_shield, k.shield);
         EXPECT_GBK_HAS(t.screen_colors(), "{6}剩余金币:" + std::to_string(k.coins_after) + "\n");
         EXPECT_GBK_HAS(t.screen_colors(), "{" + std::to_string(k.gun_colour) + "}商品1:[能量弹枪]");
         EXPECT_GBK_LACKS(t.screen(), k.answer);  // the next shelf no longer shows it
@@ -80,11 +80,11 @@ TEST_F(ShopTest, BuyingAndTheRefusals) {
 TEST_F(ShopTest, AnyOtherKeyOrNoneLeaves) {
     for (const char* key : {"key s\n", "tap 1\n", "key enter\n"}) {
         SCOPED_TRACE(key);
-        coin = 60;
+        progress.saved.coins = 60;
         auto& t = script(key);
-        EXPECT_TRUE(returns([&] { shop_list(t); }));
-        EXPECT_EQ(coin, 60);
-        EXPECT_EQ(shop[0], 0);
+        EXPECT_TRUE(returns([&] { shop_screen(game()); }));
+        EXPECT_EQ(progress.saved.coins, 60);
+        EXPECT_EQ(progress.saved.purchases.energy_shotgun, 0);
     }
 }
 

@@ -37,8 +37,8 @@ TEST_F(DarknessTest, OnlyTheSquareAroundThePlayerIsSeen) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Maze maze = make_maze(LAYOUT, CELLS, {1, 2, 1, 3}, c.player);
-        auto& t = script("");
-        draw_in_the_dark(t, maze, c.radius, c.lit);
+        script("");
+        draw_in_the_dark(console(), maze, c.radius, c.lit);
         EXPECT_GBK_EQ(colors(), c.shown);
     }
 }

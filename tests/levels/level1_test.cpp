@@ -40,7 +40,7 @@ TEST_F(Level1Test, PlaysToEveryEnding) {
     struct Case {
         const char* name;
         int difficulty;
-        int cleared;  // cs[1] before
+        int cleared;  // progress.saved.chapter_one_cleared before
         std::string path;
         std::string ending;
         int cleared_after;
@@ -68,10 +68,10 @@ TEST_F(Level1Test, PlaysToEveryEnding) {
         SCOPED_TRACE(c.name);
         fresh_attempt(c.cleared, c.difficulty);
         std::string intro = c.cleared == 0 ? "." : "";
-        EXPECT_TRUE(plays(case1, walk(intro + c.path + ".")));
+        EXPECT_TRUE(plays(play_level1, walk(intro + c.path + ".")));
         EXPECT_GBK_EQ(screen(), c.ending);
-        EXPECT_EQ(cs[1], c.cleared_after);
-        EXPECT_EQ(coin, c.coins);
+        EXPECT_EQ(progress.saved.chapter_one_cleared, c.cleared_after);
+        EXPECT_EQ(progress.saved.coins, c.coins);
         EXPECT_EQ(file("userdata.txt"), c.saved);
     }
 }
@@ -87,7 +87,7 @@ TEST_F(Level1Test, TheDetourSpoilsTheKick) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fresh_attempt(1, 2);
-        EXPECT_FALSE(plays(case1, walk(std::string(TO_DOOR) + c.detour)));
+        EXPECT_FALSE(plays(play_level1, walk(std::string(TO_DOOR) + c.detour)));
         EXPECT_GBK_HAS(screen(), "你没有钥匙打不开门,钥匙就在地图的某个角落,加油!\n\n");
         EXPECT_EQ(player_on(screen()), (Position{8, 1}));
     }
@@ -95,7 +95,7 @@ TEST_F(Level1Test, TheDetourSpoilsTheKick) {
 
 TEST_F(Level1Test, EasyDoorPlacesTheKeyAndKeepsThePlayer) {
     fresh_attempt(1, 1);
-    plays(case1, walk(std::string(TO_DOOR) + "x"));
+    plays(play_level1, walk(std::string(TO_DOOR) + "x"));
     EXPECT_GBK_EQ(colors(),
                   "{13}你没有钥匙打不开门,钥匙就在地图的某个角落,加油!\n"
                   "\n"
@@ -115,27 +115,27 @@ TEST_F(Level1Test, OnlyTheCellWhereTheTurnEndsCounts) {
     // Easy mode, round from the door to (1, 7) the long way; then D with S
     // crosses the key at (1, 8) and ends below it.
     fresh_attempt(1, 1);
-    plays(case1, walk(std::string(TO_DOOR) + "dddd w ddd ww aa w aaaaa www dddddd [ds]"));
+    plays(play_level1, walk(std::string(TO_DOOR) + "dddd w ddd ww aa w aaaaa www dddddd [ds]"));
     EXPECT_GBK_HAS(screen(), "你没有钥匙打不开门");
     EXPECT_EQ(player_on(screen()), (Position{2, 8}));
 }
 
 TEST_F(Level1Test, IntroAndCtrlZ) {
     fresh_attempt(0, 1);
-    EXPECT_TRUE(plays(case1, walk(std::string(".") + TO_DOOR + "[^z]")));
+    EXPECT_TRUE(plays(play_level1, walk(std::string(".") + TO_DOOR + "[^z]")));
     EXPECT_GBK_HAS(transcript(), told("殊不知,你将会在这个亿--点都不坑的矩阵里找到一个惊天的秘密...... ") +
                                      "\n按任意键继续游戏\n");
-    EXPECT_EQ(cs[1], 0);
+    EXPECT_EQ(progress.saved.chapter_one_cleared, 0);
     EXPECT_FALSE(exists("userdata.txt"));
 
     // Entering again starts from the template (no key on the map), the
     // intro included; with the story hidden there is none.
-    EXPECT_FALSE(plays(case1, walk(". x")));
+    EXPECT_FALSE(plays(play_level1, walk(". x")));
     EXPECT_EQ(player_on(screen()), (Position{1, 1}));
     EXPECT_GBK_HAS(screen(), "尝试着使用W,A,S,D控制角色进入大门吧!");
     EXPECT_GBK_LACKS(screen(), "钥");
-    c[2] = 1;
-    EXPECT_FALSE(plays(case1, walk("")));
+    progress.run.settings.hide_story = true;
+    EXPECT_FALSE(plays(play_level1, walk("")));
     EXPECT_GBK_HAS(screen(), "尝试着使用W,A,S,D控制角色进入大门吧!");
 }
 

@@ -53,21 +53,21 @@ TEST_F(Level2Test, PlaysToEveryEnding) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fresh_attempt(1, c.difficulty);
-        EXPECT_TRUE(plays(case2, walk(". " + c.path + ".")));
+        EXPECT_TRUE(plays(play_level2, walk(". " + c.path + ".")));
         EXPECT_GBK_EQ(screen(), c.ending);
-        EXPECT_EQ(cs[1], c.cleared_after);
-        EXPECT_EQ(coin, c.cleared_after == 2 ? 10 : 0);
+        EXPECT_EQ(progress.saved.chapter_one_cleared, c.cleared_after);
+        EXPECT_EQ(progress.saved.coins, c.cleared_after == 2 ? 10 : 0);
         EXPECT_EQ(file("userdata.txt"), c.saved);
     }
 }
 
 TEST_F(Level2Test, TheHardClearWaitsTwice) {
     fresh_attempt(1, 3);
-    EXPECT_FALSE(plays(case2, walk(std::string(". ") + THROUGH_HOLLOW_WALLS + KILL + "s .")));
-    EXPECT_EQ(cs[1], 2);
+    EXPECT_FALSE(plays(play_level2, walk(std::string(". ") + THROUGH_HOLLOW_WALLS + KILL + "s .")));
+    EXPECT_EQ(progress.saved.chapter_one_cleared, 2);
     // A replay waits twice as well, without a reward in between.
     fresh_attempt(2, 3);
-    EXPECT_TRUE(plays(case2, walk(std::string(THROUGH_HOLLOW_WALLS) + KILL + "s ..")));
+    EXPECT_TRUE(plays(play_level2, walk(std::string(THROUGH_HOLLOW_WALLS) + KILL + "s ..")));
     EXPECT_GBK_EQ(screen(), HARD);
 }
 
@@ -99,7 +99,7 @@ TEST_F(Level2Test, RulesInsteadOfMoves) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fresh_attempt(2, c.difficulty);
-        EXPECT_FALSE(plays(case2, walk(c.path)));
+        EXPECT_FALSE(plays(play_level2, walk(c.path)));
         EXPECT_GBK_HAS(colors(), std::string(c.header) + "\n\n");
         EXPECT_EQ(player_on(screen()), c.player);
     }
@@ -107,14 +107,14 @@ TEST_F(Level2Test, RulesInsteadOfMoves) {
 
 TEST_F(Level2Test, AFreshEntryForgetsTheLetters) {
     fresh_attempt(1, 3);
-    EXPECT_TRUE(plays(case2, walk(std::string(". ") + THROUGH_HOLLOW_WALLS + "k k [^z]")));
-    EXPECT_FALSE(plays(case2, walk(std::string(". ") + THROUGH_HOLLOW_WALLS + KILL)));
+    EXPECT_TRUE(plays(play_level2, walk(std::string(". ") + THROUGH_HOLLOW_WALLS + "k k [^z]")));
+    EXPECT_FALSE(plays(play_level2, walk(std::string(". ") + THROUGH_HOLLOW_WALLS + KILL)));
     EXPECT_GBK_HAS(colors(), "{4}任务3:不要进门!\n\n");
 }
 
 TEST_F(Level2Test, TheIntroPromptStandsBetweenEmptyLines) {
     fresh_attempt(1, 2);
-    plays(case2, "");
+    plays(play_level2, "");
     EXPECT_GBK_EQ(screen(), told("你的头上出现了一个提示:千万别手欠! 你瞬间回想起在一款名为奇葩闯关记v2.5.0的游戏里的惨痛经历...... "
                                  "好在你积攒了足够的经验,继续努力吧!\n") +
                                 "\n按任意键继续游戏\n\n");

@@ -63,7 +63,7 @@ TEST_F(Level3Test, PlaysToEveryEnding) {
     struct Case {
         const char* name;
         int difficulty;
-        int cleared;  // cs[1] before
+        int cleared;  // progress.saved.chapter_one_cleared before
         std::string path;
         std::string typed;  // the code entry's session line, if it is reached
         std::string ending;
@@ -87,10 +87,10 @@ TEST_F(Level3Test, PlaysToEveryEnding) {
         fresh_attempt(c.cleared, c.difficulty);
         std::srand(SEED);
         std::string intro = c.cleared == 2 ? "." : "";
-        EXPECT_TRUE(plays(case3, walk(intro + c.path) + c.typed + walk(".")));
+        EXPECT_TRUE(plays(play_level3, walk(intro + c.path) + c.typed + walk(".")));
         EXPECT_GBK_EQ(screen(), c.ending);
-        EXPECT_EQ(cs[1], c.cleared_after);
-        EXPECT_EQ(coin, c.cleared_after == 3 ? 10 : 0);
+        EXPECT_EQ(progress.saved.chapter_one_cleared, c.cleared_after);
+        EXPECT_EQ(progress.saved.coins, c.cleared_after == 3 ? 10 : 0);
         EXPECT_EQ(file("userdata.txt"), c.saved);
     }
 }
@@ -114,18 +114,18 @@ TEST_F(Level3Test, TheCodeIsOneWholeNumber) {
         SCOPED_TRACE(c.name);
         fresh_attempt(5, 1);
         std::string path = std::string(EASY_TO_FLOWERS) + FLOWERS_TO_LOCK;
-        EXPECT_TRUE(plays(case3, walk(path) + c.typed + "key enter\nline later\n"));
+        EXPECT_TRUE(plays(play_level3, walk(path) + c.typed + "key enter\nline later\n"));
         EXPECT_GBK_EQ(screen(), c.right ? CLEAR + CLOSING : WRONG_CODE);
         // What the player types later reaches the next screen that reads.
         std::string word;
-        EXPECT_TRUE(read_word(word));
+        EXPECT_TRUE(console().input.read_word(word));
         EXPECT_EQ(word, "later");
     }
 }
 
 TEST_F(Level3Test, EndOfInputIsAWrongCode) {
     fresh_attempt(5, 1);
-    EXPECT_TRUE(plays(case3, walk(std::string(EASY_TO_FLOWERS) + FLOWERS_TO_LOCK) + "eof\nkey enter\n"));
+    EXPECT_TRUE(plays(play_level3, walk(std::string(EASY_TO_FLOWERS) + FLOWERS_TO_LOCK) + "eof\nkey enter\n"));
     EXPECT_GBK_EQ(screen(), WRONG_CODE);
 }
 
@@ -143,9 +143,9 @@ public:
 TEST_F(Level3Test, TheCursorShowsOnlyForTheCode) {
     fresh_attempt(5, 1);
     CursorWatch t(walk(std::string(EASY_TO_FLOWERS) + FLOWERS_TO_LOCK) + "line 137\nkey enter\n");
-    set_terminal(&t);
+    Console watched(t);
     t.set_cursor_visible(false);
-    case3(t);
+    play_level3({watched, progress});
     EXPECT_TRUE(t.shown_while_typing);
     EXPECT_FALSE(t.cursor_visible());
     EXPECT_GBK_HAS(t.transcript(), told("你来到突然出现的石头前,原来它才是真正的大门! 你用手触碰上面的符文,一个显示屏凭空出现 请输入密码\n") +
@@ -166,7 +166,7 @@ TEST_F(Level3Test, PressesCountOnlyOnceArmed) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fresh_attempt(5, 2);
-        EXPECT_FALSE(plays(case3, walk(c.path)));
+        EXPECT_FALSE(plays(play_level3, walk(c.path)));
         EXPECT_EQ(player_on(screen()), c.player);
         if (c.monster)
             EXPECT_GBK_HAS(colors(), "{10}墙{9}怪");
@@ -191,7 +191,7 @@ TEST_F(Level3Test, TheFlowersChangeTheHeader) {
         SCOPED_TRACE(c.name);
         fresh_attempt(5, c.difficulty);
         std::srand(7);
-        plays(case3, walk(c.path));
+        plays(play_level3, walk(c.path));
         EXPECT_GBK_HAS(colors(), "{13}" + c.header + "\n\n");
         EXPECT_EQ(player_on(screen()), (Position{7, 10}));
     }
@@ -201,7 +201,7 @@ TEST_F(Level3Test, EasyHasNoStoneBeforeTheCandy) {
     // Past the candy through (2, 3) and down to (10, 1), where the stone
     // would stand: nothing happens there.
     fresh_attempt(5, 1);
-    EXPECT_FALSE(plays(case3, walk("dd ssss d ssss aa s a x")));
+    EXPECT_FALSE(plays(play_level3, walk("dd ssss d ssss aa s a x")));
     EXPECT_EQ(player_on(screen()), (Position{10, 1}));
     EXPECT_GBK_HAS(screen(), "你在起点处发现一张纸条:你只有1次机会输入密码\n\n");
 }

@@ -33,7 +33,7 @@ TEST_F(Level4Test, PlaysToEveryClear) {
     struct Case {
         const char* name;
         int difficulty;
-        int cleared;  // cs[1] before
+        int cleared;  // progress.saved.chapter_one_cleared before
         const char* path;
         std::string ending;
         int cleared_after;
@@ -52,11 +52,11 @@ TEST_F(Level4Test, PlaysToEveryClear) {
         SCOPED_TRACE(c.name);
         fresh_attempt(c.cleared, c.difficulty);
         std::string intro = c.cleared == 3 ? "." : "";
-        EXPECT_TRUE(plays(case4, walk(intro + c.path + ".")));
+        EXPECT_TRUE(plays(play_level4, walk(intro + c.path + ".")));
         EXPECT_GBK_EQ(screen(), c.ending);
-        EXPECT_EQ(cs[1], c.cleared_after);
-        EXPECT_EQ(coin, c.coins);
-        EXPECT_EQ(ac[0], c.tv_achievement);
+        EXPECT_EQ(progress.saved.chapter_one_cleared, c.cleared_after);
+        EXPECT_EQ(progress.saved.coins, c.coins);
+        EXPECT_EQ(progress.saved.achievements.math_genius, c.tv_achievement);
         EXPECT_EQ(file("userdata.txt"), c.saved);
     }
 }
@@ -86,11 +86,11 @@ TEST_F(Level4Test, TheSpikesKill) {
         SCOPED_TRACE(c.name);
         std::string path = c.path;
         fresh_attempt(4, c.difficulty);
-        EXPECT_FALSE(plays(case4, walk(path.substr(0, path.size() - 1))));
+        EXPECT_FALSE(plays(play_level4, walk(path.substr(0, path.size() - 1))));
         EXPECT_GBK_LACKS(screen(), "刺猬");
-        EXPECT_TRUE(plays(case4, walk(path + ".")));
+        EXPECT_TRUE(plays(play_level4, walk(path + ".")));
         EXPECT_GBK_EQ(colors(), DEATH_IN_YELLOW);
-        EXPECT_EQ(cs[1], 4);
+        EXPECT_EQ(progress.saved.chapter_one_cleared, 4);
         EXPECT_FALSE(exists("userdata.txt"));
     }
 }
@@ -98,7 +98,7 @@ TEST_F(Level4Test, TheSpikesKill) {
 // The death is printed at once, not typed out like the stories.
 TEST_F(Level4Test, TheDeathTakesNoTime) {
     fresh_attempt(4, 1);
-    EXPECT_TRUE(plays(case4, walk("xxxxxxx.")));
+    EXPECT_TRUE(plays(play_level4, walk("xxxxxxx.")));
     EXPECT_EQ(term().now_ms(), 0);
 }
 
@@ -141,10 +141,10 @@ TEST_F(Level4Test, Headers) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fresh_attempt(4, c.difficulty);
-        ac[0] = c.achievement_before;
-        EXPECT_FALSE(plays(case4, walk(c.path)));
+        progress.saved.achievements.math_genius = c.achievement_before;
+        EXPECT_FALSE(plays(play_level4, walk(c.path)));
         EXPECT_GBK_EQ(colors().substr(0, c.header.size()), c.header);
-        EXPECT_EQ(ac[0], c.achievement_after);
+        EXPECT_EQ(progress.saved.achievements.math_genius, c.achievement_after);
     }
 }
 
@@ -152,7 +152,7 @@ TEST_F(Level4Test, SpikeRowsCoverTheRoom) {
     // Normal mode, after one turn on the TV: rows 0 to 2 and 12 to 14 are
     // spikes, the player and the TV show in between.
     fresh_attempt(4, 2);
-    plays(case4, walk("d"));
+    plays(play_level4, walk("d"));
     const std::string spikes = "{8}刺刺刺刺刺刺刺刺刺刺刺刺刺刺刺\n";
     const std::string room = "{13}墙                          墙\n";
     EXPECT_GBK_EQ(colors(), "\n" + spikes + spikes + spikes + room + room + room + room +
@@ -162,9 +162,9 @@ TEST_F(Level4Test, SpikeRowsCoverTheRoom) {
 
 TEST_F(Level4Test, CtrlZKeepsTheAchievement) {
     fresh_attempt(3, 2);
-    EXPECT_TRUE(plays(case4, walk(". dd e x [^z]")));
-    EXPECT_EQ(ac[0], 1);
-    EXPECT_EQ(cs[1], 3);
+    EXPECT_TRUE(plays(play_level4, walk(". dd e x [^z]")));
+    EXPECT_EQ(progress.saved.achievements.math_genius, 1);
+    EXPECT_EQ(progress.saved.chapter_one_cleared, 3);
     EXPECT_FALSE(exists("userdata.txt"));
 }
 
@@ -176,7 +176,7 @@ TEST_F(Level4Test, TheIntroCountsTheStepsLeft) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.difficulty);
         fresh_attempt(3, c.difficulty);
-        plays(case4, "");
+        plays(play_level4, "");
         EXPECT_GBK_EQ(screen(), told(std::string("你发现自己居然回到了自己的房间里 你还没高兴0.145秒钟,"
                                                  "你两边的墙壁就突然向你压了过来 作为数学天才的你一下子就计算出你还有走") +
                                      c.steps + "步的时间逃离这里 请动动你聪明的脑袋,尽快离开这里吧!\n") +

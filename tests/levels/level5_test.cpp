@@ -51,9 +51,9 @@ TEST_F(Level5Test, PlaysToEveryEnding) {
     struct Case {
         const char* name;
         int difficulty;
-        int cleared;  // cs[1] before
-        int gun;      // shop[0]
-        int moved_before;  // ac[1] before
+        int cleared;  // progress.saved.chapter_one_cleared before
+        int gun;      // progress.saved.purchases.energy_shotgun
+        int moved_before;  // progress.saved.achievements.close_chase before
         std::string path;
         std::string ending;
         int cleared_after;
@@ -86,21 +86,21 @@ TEST_F(Level5Test, PlaysToEveryEnding) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fresh_attempt(c.cleared, c.difficulty);
-        shop[0] = c.gun;
-        ac[1] = c.moved_before;
+        progress.saved.purchases.energy_shotgun = c.gun;
+        progress.saved.achievements.close_chase = c.moved_before;
         std::string intro = c.cleared == 4 ? "." : "";
-        EXPECT_TRUE(plays(case5, walk(intro + c.path + ".")));
+        EXPECT_TRUE(plays(play_level5, walk(intro + c.path + ".")));
         EXPECT_GBK_EQ(screen(), c.ending);
-        EXPECT_EQ(cs[1], c.cleared_after);
-        EXPECT_EQ(coin, c.coins);
-        EXPECT_EQ((std::array<int, 3>{ac[0], ac[1], ac[2]}), c.achievements);
+        EXPECT_EQ(progress.saved.chapter_one_cleared, c.cleared_after);
+        EXPECT_EQ(progress.saved.coins, c.coins);
+        EXPECT_EQ((std::array<int, 3>{progress.saved.achievements.math_genius, progress.saved.achievements.close_chase, progress.saved.achievements.power_of_money}), c.achievements);
         EXPECT_EQ(file("userdata.txt"), c.saved);
     }
 }
 
 TEST_F(Level5Test, TheFirstFrameShowsThreeByThreeCells) {
     fresh_attempt(5, 2);
-    EXPECT_FALSE(plays(case5, ""));
+    EXPECT_FALSE(plays(play_level5, ""));
     std::string unseen27;
     for (int i = 0; i < 27; ++i) unseen27 += "??";
     std::string unseen;
@@ -130,7 +130,7 @@ TEST_F(Level5Test, TheHeaderFollowsTheFlashlightTheKeyAndTheChase) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fresh_attempt(5, c.difficulty);
-        EXPECT_FALSE(plays(case5, walk(c.path)));
+        EXPECT_FALSE(plays(play_level5, walk(c.path)));
         EXPECT_GBK_EQ(colors().substr(0, c.header.size()), c.header);
     }
 }
@@ -163,7 +163,7 @@ TEST_F(Level5Test, TheDarkMazeChangesUnderThePlayer) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fresh_attempt(5, c.difficulty);
-        EXPECT_FALSE(plays(case5, walk(c.path)));
+        EXPECT_FALSE(plays(play_level5, walk(c.path)));
         EXPECT_EQ(player_in(grid_of(screen())), c.player);
         EXPECT_GBK_EQ(shown_at(grid_of(screen()), c.at), c.shown);
     }
@@ -187,7 +187,7 @@ TEST_F(Level5Test, TheMonsterNeverCatchesAPlayerOnAnOddRowOrColumn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fresh_attempt(5, 2);
-        EXPECT_FALSE(plays(case5, walk(from_row_1(2) + ABOVE_THE_MONSTER + WAKE + c.path + waiting)));
+        EXPECT_FALSE(plays(play_level5, walk(from_row_1(2) + ABOVE_THE_MONSTER + WAKE + c.path + waiting)));
         EXPECT_EQ(player_in(grid_of(screen())), c.player);
         EXPECT_GBK_EQ(shown_at(grid_of(screen()), c.monster), "怪");
     }
@@ -197,8 +197,8 @@ TEST_F(Level5Test, TheMonsterNeverCatchesAPlayerOnAnOddRowOrColumn) {
 
 TEST_F(Level5Test, TheBlastFrameLightsTheMonstersNeighbours) {
     fresh_attempt(5, 2);
-    shop[0] = 1;
-    EXPECT_FALSE(plays(case5, walk(from_row_1(2) + ABOVE_THE_MONSTER + WAKE + "[^s]")));
+    progress.saved.purchases.energy_shotgun = true;
+    EXPECT_FALSE(plays(play_level5, walk(from_row_1(2) + ABOVE_THE_MONSTER + WAKE + "[^s]")));
     EXPECT_GBK_HAS(colors(), "{11}看来你也不是第一次玩了,既然你已经买下了枪械,就快去和怪物决一死战吧!\n");
     struct Cell {
         Position at;
@@ -207,7 +207,7 @@ TEST_F(Level5Test, TheBlastFrameLightsTheMonstersNeighbours) {
                  {{8, 11}, "光"}, {{9, 9}, "光"}, {{9, 11}, "光"}, {{6, 10}, "我"}};
     for (const Cell& cell : cells) EXPECT_GBK_EQ(shown_at(grid_of(screen()), cell.at), cell.shown);
     // One more key: the matrix is blasted.
-    EXPECT_TRUE(plays(case5, walk(from_row_1(2) + ABOVE_THE_MONSTER + WAKE + "[^s] x .")));
+    EXPECT_TRUE(plays(play_level5, walk(from_row_1(2) + ABOVE_THE_MONSTER + WAKE + "[^s] x .")));
     std::string line;
     for (int col = 0; col < 30; ++col) line += "炸";
     std::string blasted;
@@ -217,7 +217,7 @@ TEST_F(Level5Test, TheBlastFrameLightsTheMonstersNeighbours) {
 
 TEST_F(Level5Test, TheIntroIsToldOnlyBeforeTheFirstClear) {
     fresh_attempt(4, 2);
-    plays(case5, "");
+    plays(play_level5, "");
     EXPECT_GBK_EQ(screen(), told("你来到了一个黑暗的空间,你根本看不清前面有什么东西, 回去的路也被阻断了,你只能在黑暗中继续探索 "
                                  "你只能看到以自己为中心一定范围内的路况 你只能尽可能快地离开了...\n") +
                                 "\n按任意键继续游戏\n");

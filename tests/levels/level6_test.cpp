@@ -78,7 +78,7 @@ TEST_F(Level6Test, PlaysToTheRide) {
     struct Case {
         const char* name;
         int difficulty;
-        int cleared;  // cs[1] before
+        int cleared;  // progress.saved.chapter_one_cleared before
         const char* path;
         const std::string& last_frame;
         int cleared_after;
@@ -94,17 +94,17 @@ TEST_F(Level6Test, PlaysToTheRide) {
         SCOPED_TRACE(c.name);
         fresh_attempt(c.cleared, c.difficulty);
         std::string intro = c.cleared == 5 ? "." : "";
-        EXPECT_TRUE(plays(case6, walk(intro + c.path + ".")));
+        EXPECT_TRUE(plays(play_level6, walk(intro + c.path + ".")));
         EXPECT_GBK_EQ(screen(), c.last_frame + (c.coins ? REWARD : ""));
-        EXPECT_EQ(cs[1], c.cleared_after);
-        EXPECT_EQ(coin, c.coins);
+        EXPECT_EQ(progress.saved.chapter_one_cleared, c.cleared_after);
+        EXPECT_EQ(progress.saved.coins, c.coins);
         EXPECT_EQ(file("userdata.txt"), c.saved);
     }
 }
 
 TEST_F(Level6Test, TheCarSinksARowASecond) {
     fresh_attempt(6, 1);
-    EXPECT_TRUE(plays(case6, walk(std::string(TO_THE_ELEVATOR) + "ds.")));
+    EXPECT_TRUE(plays(play_level6, walk(std::string(TO_THE_ELEVATOR) + "ds.")));
     EXPECT_GBK_HAS(transcript(), " clear 1000ms\n" + RIDE[0]);
     EXPECT_GBK_HAS(transcript(), " clear 2000ms\n" + RIDE[1]);
     EXPECT_GBK_EQ(screen(), RIDE[2]);
@@ -113,11 +113,11 @@ TEST_F(Level6Test, TheCarSinksARowASecond) {
 
 TEST_F(Level6Test, TheIntro) {
     fresh_attempt(5, 2);
-    plays(case6, "");
+    plays(play_level6, "");
     EXPECT_GBK_EQ(screen(), told("你从黑暗里冲了出来,来到了另一个矩阵里 你发现矩阵对面有一个电梯,你想赶紧跑过去 "
                                  "不知为什么,你有一种不好的预感...\n") +
                                 "\n按任意键继续游戏\n");
-    plays(case6, walk("."));
+    plays(play_level6, walk("."));
     EXPECT_GBK_EQ(screen(), picture({"######D########", "#@........#...#", "#####.###.###.#", "#.#.###.#.....#",
                                      "#.........#...#", "##.#..##.#..###", "#....#...M#...#", "#.#.#...##.##.#",
                                      "#..#.#.##.....#"}) +
@@ -144,10 +144,10 @@ TEST_F(Level6Test, ASpikeSendsThePlayerBack) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fresh_attempt(6, c.difficulty);
-        EXPECT_FALSE(plays(case6, walk(c.path)));
+        EXPECT_FALSE(plays(play_level6, walk(c.path)));
         EXPECT_GBK_EQ(screen(), c.killed);
         EXPECT_GBK_HAS(colors(), "{13}你被突然出现的尖刺扎成了刺猬");
-        EXPECT_FALSE(plays(case6, walk(std::string(c.path) + ".")));
+        EXPECT_FALSE(plays(play_level6, walk(std::string(c.path) + ".")));
         EXPECT_EQ(glyph_on(screen(), "我"), (Position{1, 1}));
         EXPECT_EQ(glyph_on(screen(), "刺"), glyph_on(c.killed, "刺"));
     }
@@ -178,7 +178,7 @@ TEST_F(Level6Test, Steps) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fresh_attempt(6, c.difficulty);
-        EXPECT_FALSE(plays(case6, walk(c.path)));
+        EXPECT_FALSE(plays(play_level6, walk(c.path)));
         EXPECT_EQ(glyph_on(screen(), "我"), c.player);
     }
 }
@@ -197,19 +197,19 @@ TEST_F(Level6Test, TrapsChangeTheMaze) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fresh_attempt(6, 1);
-        EXPECT_FALSE(plays(case6, walk(c.path)));
+        EXPECT_FALSE(plays(play_level6, walk(c.path)));
         EXPECT_GBK_HAS(screen(), c.rows_6_to_8);
     }
 }
 
 TEST_F(Level6Test, TheMonsterOnlyOnNormalAndHard) {
     fresh_attempt(6, 2);
-    plays(case6, walk("x x"));
+    plays(play_level6, walk("x x"));
     EXPECT_EQ(glyph_on(screen(), "怪"), (Position{2, 5}));
     EXPECT_EQ(glyph_on(screen(), "刺"), (Position{4, 7}));
 
     fresh_attempt(6, 1);
-    plays(case6, walk(std::string(TO_THE_ELEVATOR) + "d"));
+    plays(play_level6, walk(std::string(TO_THE_ELEVATOR) + "d"));
     EXPECT_GBK_LACKS(screen(), "怪");
     EXPECT_GBK_LACKS(screen(), "刺");
 }

@@ -19,20 +19,16 @@ protected:
     // With the shotgun bought, as the level demands.
     void armed_attempt(int cleared, int difficulty) {
         fresh_attempt(cleared, difficulty);
-        shop[0] = 1;
+        progress.saved.purchases.energy_shotgun = true;
     }
 
     // The frames that lead into an ending or a sleep are seen only in the
     // transcript; this one keeps their colours.
     std::string transcript_in_colour(const std::string& session) {
-        coloured_ = std::make_unique<platform::VirtualTerminal>(session, nullptr, true);
-        set_terminal(coloured_.get());
-        reset_input();
-        play([&] { case7(*coloured_); });
-        return coloured_->transcript();
+        auto& t = script(session, true);
+        play([&] { play_level7(game()); });
+        return t.transcript();
     }
-
-    std::unique_ptr<platform::VirtualTerminal> coloured_;
 };
 
 // Past the monster to the yellow bullet (13, 18), outside the boss's band.
@@ -127,7 +123,7 @@ TEST(Level7Maze, HoldsTheCellsItAlwaysHad) {
 
 TEST_F(Level7Test, WithoutTheShotgunItRefusesAndReturnsUnasked) {
     fresh_attempt(6, 2);
-    EXPECT_TRUE(plays(case7, ""));
+    EXPECT_TRUE(plays(play_level7, ""));
     EXPECT_GBK_EQ(colors(),
                   "{14}新{7}·{4}奇{6}葩{2}闯{1}关{5}记\n"
                   "{8}温馨提示:\n"
@@ -138,7 +134,7 @@ TEST_F(Level7Test, WithoutTheShotgunItRefusesAndReturnsUnasked) {
 
 TEST_F(Level7Test, TheIntroThenTheFirstFrameDarkAroundTheStart) {
     armed_attempt(6, 2);
-    EXPECT_FALSE(plays(case7, walk(".")));
+    EXPECT_FALSE(plays(play_level7, walk(".")));
     EXPECT_GBK_HAS(transcript(), told("你乘坐电梯来到了下一个矩阵 这个矩阵比其他的都大了很多,明显不对劲! 你拿起随身携带的装备 "
                                       "看来,今天肯定要打一场硬仗了...... 温馨提示:此关为boss关,会融合前面所有关卡的特性,"
                                       "请做好准备\n") +
@@ -150,8 +146,8 @@ TEST_F(Level7Test, TheIntroThenTheFirstFrameDarkAroundTheStart) {
     EXPECT_EQ(shown_at(grid, {4, 1}), "??");
     EXPECT_EQ(shown_at(grid, {1, 4}), "??");
     // Ctrl+Z leaves at once, the level still to be cleared.
-    EXPECT_TRUE(plays(case7, walk(". [^z]")));
-    EXPECT_EQ(cs[1], 6);
+    EXPECT_TRUE(plays(play_level7, walk(". [^z]")));
+    EXPECT_EQ(progress.saved.chapter_one_cleared, 6);
 }
 
 TEST_F(Level7Test, WhereTheBrowserKeepsCtrlWTheFirstFrameSaysHowToFireUp) {
@@ -161,7 +157,7 @@ TEST_F(Level7Test, WhereTheBrowserKeepsCtrlWTheFirstFrameSaysHowToFireUp) {
         armed_attempt(6, 2);
         auto& t = script(walk(". s"));
         if (kept) t.keep_ctrl_chord('W');
-        play([&] { case7(t); });
+        play([&] { play_level7(game()); });
         std::string first = transcript().substr(0, transcript().rfind("--- "));
         if (kept) {
             EXPECT_GBK_HAS(first, notice);
@@ -188,7 +184,7 @@ TEST_F(Level7Test, TheOverflowingShotWins) {
         SCOPED_TRACE(c.name);
         armed_attempt(c.cleared, c.difficulty);
         std::string intro = c.cleared == 6 ? "." : "";
-        EXPECT_TRUE(plays(case7, walk(intro + winning_line() + ".")));
+        EXPECT_TRUE(plays(play_level7, walk(intro + winning_line() + ".")));
         // The last frame: the count overflowed and the maze is all light,
         // the boss and the player standing out.
         size_t lit = transcript().rfind("剩余弹药:9223372036854775807\n");
@@ -199,8 +195,8 @@ TEST_F(Level7Test, TheOverflowingShotWins) {
         EXPECT_EQ(shown_at(grid, {0, 0}), "光");
         EXPECT_EQ(shown_at(grid, {24, 29}), "光");
         EXPECT_GBK_EQ(screen(), VICTORY + (c.coins ? "\n恭喜获得:[金币]x20\n" : ""));
-        EXPECT_EQ(cs[1], 7);
-        EXPECT_EQ(coin, c.coins);
+        EXPECT_EQ(progress.saved.chapter_one_cleared, 7);
+        EXPECT_EQ(progress.saved.coins, c.coins);
         EXPECT_EQ(file("userdata.txt"), c.saved);
     }
 }
@@ -209,8 +205,8 @@ TEST_F(Level7Test, AfterTheFirstClearTheMainMenuOpensChapterTwo) {
     armed_attempt(6, 2);
     auto& t = script(walk("." + winning_line() + ".") + "key 2\n");
     play([&] {
-        case7(t);
-        menu_pass(t, t);
+        play_level7(game());
+        menu_pass(game());
     });
     EXPECT_GBK_HAS(t.transcript(), "第一章节:矩阵探秘(已通关)\n第二章节:管道追踪(冒险中)\n第三章节:暂未解锁(7/16)\n");
     EXPECT_GBK_HAS(screen(), "第八关:计算小能手(冒险中)");
@@ -228,9 +224,9 @@ TEST_F(Level7Test, AFirstHitWithoutTheOverflowLoses) {
     EXPECT_EQ(shown_at(grid, {1, 1}), "怪");
     for (Position wall : {Position{22, 22}, Position{22, 23}, Position{22, 24}, Position{23, 24}})
         EXPECT_EQ(shown_at(grid, wall), "墙");
-    EXPECT_GBK_EQ(coloured_->screen(), SLAPPED);
-    EXPECT_EQ(cs[1], 7);
-    EXPECT_EQ(coin, 0);
+    EXPECT_GBK_EQ(term().screen(), SLAPPED);
+    EXPECT_EQ(progress.saved.chapter_one_cleared, 7);
+    EXPECT_EQ(progress.saved.coins, 0);
     EXPECT_FALSE(exists("userdata.txt"));
 }
 
@@ -252,7 +248,7 @@ TEST_F(Level7Test, TheHeaderFollowsTheAmmunitionAndTheBoss) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         armed_attempt(7, 2);
-        EXPECT_FALSE(plays(case7, walk(c.path)));
+        EXPECT_FALSE(plays(play_level7, walk(c.path)));
         EXPECT_GBK_HAS(colors(), c.header + "{");
         EXPECT_EQ(screen().find("??") == std::string::npos, c.whole_grid);
     }
@@ -262,7 +258,7 @@ TEST_F(Level7Test, AGunBeforeTheBossWakesBlowsThePlayerBackToTheRespawn) {
     armed_attempt(7, 2);
     // Ctrl+D is also D: the step to (4, 2) is taken, and the chord is still
     // held when the next frame has been drawn.
-    EXPECT_FALSE(plays(case7, walk("sss [^d] .")));
+    EXPECT_FALSE(plays(play_level7, walk("sss [^d] .")));
     EXPECT_GBK_HAS(transcript(), EXPLODED);
     EXPECT_GBK_HAS(colors(), "{13}剩余弹药:0\n" + RULE_1 + RULE_2 + "{");
     EXPECT_EQ(player_in(grid_of(screen())), (Position{3, 1}));
@@ -283,8 +279,8 @@ TEST_F(Level7Test, TheMonstersCatch) {
         armed_attempt(7, c.difficulty);
         std::string shown = transcript_in_colour(walk(c.path));
         EXPECT_GBK_HAS(shown, "{4}你被怪物抓住了\n");
-        EXPECT_EQ(coloured_->now_ms(), 2000);
-        EXPECT_EQ(player_in(grid_of(without_colours(coloured_->screen()))), c.player_after);
+        EXPECT_EQ(term().now_ms(), 2000);
+        EXPECT_EQ(player_in(grid_of(without_colours(term().screen()))), c.player_after);
     }
 }
 
@@ -293,12 +289,12 @@ TEST_F(Level7Test, TheSpikeWallKillsOnlyWhoStepsOntoIt) {
     // Into the band, then stand still at (14, 22) while the wall passes.
     std::string standing = std::string(BESIDE_THE_YELLOW_BULLET) + ONTO_THE_YELLOW_BULLET + INTO_THE_BAND +
                            std::string(23, '.');
-    EXPECT_FALSE(plays(case7, walk(standing)));
+    EXPECT_FALSE(plays(play_level7, walk(standing)));
     auto grid = grid_of(screen());
     EXPECT_EQ(player_in(grid), (Position{14, 22}));
     EXPECT_EQ(shown_at(grid, {14, 21}), "刺");
     EXPECT_EQ(shown_at(grid, {14, 23}), "刺");
-    EXPECT_TRUE(plays(case7, walk(standing + "a .")));
+    EXPECT_TRUE(plays(play_level7, walk(standing + "a .")));
     EXPECT_GBK_EQ(screen(), SPIKED);
 }
 

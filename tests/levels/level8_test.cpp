@@ -74,18 +74,18 @@ const std::string EASY_QUESTION = "58/29=? 上:2  下:2.2";
 class Level8Test : public LevelTest {
 protected:
     void fresh_run(int difficulty, int debug_mode, int cleared_before = 0) {
-        reset_progress();
-        cs[1] = 7;
-        cs[2] = cleared_before;
-        c[1] = difficulty;
-        test_2_8 = debug_mode;
+        progress = {};
+        progress.saved.chapter_one_cleared = 7;
+        progress.saved.chapter_two_cleared = cleared_before;
+        progress.run.settings.difficulty = static_cast<Difficulty>(difficulty);
+        progress.run.pipe_run_debug_mode = debug_mode;
         std::filesystem::remove(dir_ / "userdata.txt");
     }
 };
 
 TEST_F(Level8Test, TheFirstFrameWaitsForAKey) {
     fresh_run(2, 0);
-    EXPECT_FALSE(plays(case8, ""));
+    EXPECT_FALSE(plays(play_level8, ""));
     std::string walls;
     for (int i = 0; i < 20; ++i) walls += "墙";
     std::string side = "{10}墙\n";
@@ -98,7 +98,7 @@ TEST_F(Level8Test, FallbackKeysAreToldOnTheFirstFrameOnly) {
     fresh_run(2, 0);
     auto& t = script("key enter\nidle 100\n");
     t.set_exact_keys(false);
-    play([&] { case8(t); });
+    play([&] { play_level8(game()); });
     std::vector<std::string> seen = frames(transcript());
     ASSERT_GE(seen.size(), 2u);
     EXPECT_GBK_HAS(seen[0], "提示:这个终端不报告按键的松开");
@@ -124,12 +124,12 @@ TEST_F(Level8Test, CrashesWhereTheJetpackTakesThePlayer) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fresh_run(2, 0);
-        EXPECT_TRUE(plays(case8, c.session + "key enter\n"));
+        EXPECT_TRUE(plays(play_level8, c.session + "key enter\n"));
         EXPECT_GBK_EQ(screen(), CRASHED);
         std::string last = frames(transcript()).back();
         EXPECT_EQ(distance_in(last), c.distance);
         EXPECT_EQ(player_in(last), c.shown);
-        EXPECT_EQ(coin, 0);
+        EXPECT_EQ(progress.saved.coins, 0);
         EXPECT_FALSE(exists("userdata.txt"));
     }
 }
@@ -140,11 +140,11 @@ TEST_F(Level8Test, TheRightLanesClearFromEveryStart) {
             SCOPED_TRACE("difficulty " + std::to_string(difficulty) + ", debug mode " + std::to_string(debug_mode));
             fresh_run(difficulty, debug_mode);
             int start = debug_mode == 0 ? 2 : std::vector<int>{150, 215, 250}[debug_mode - 1];
-            EXPECT_TRUE(plays(case8, flight(start, right_lanes(difficulty))));
+            EXPECT_TRUE(plays(play_level8, flight(start, right_lanes(difficulty))));
             EXPECT_GBK_EQ(screen(), CLEARED + REWARD);
             EXPECT_EQ(distance_in(frames(transcript()).back()), 292) << "at the exit door";
-            EXPECT_EQ(cs[2], 1);
-            EXPECT_EQ(coin, 15);
+            EXPECT_EQ(progress.saved.chapter_two_cleared, 1);
+            EXPECT_EQ(progress.saved.coins, 15);
             EXPECT_EQ(file("userdata.txt"), "Wg00a");
             if (debug_mode <= 1) {
                 EXPECT_GBK_HAS(transcript(), difficulty == 3 ? HARD_QUESTION : EASY_QUESTION);
@@ -176,17 +176,17 @@ TEST_F(Level8Test, AWrongLaneIsAWrongAnswer) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fresh_run(c.difficulty, c.debug_mode);
-        EXPECT_TRUE(plays(case8, flight(c.start, c.route)));
+        EXPECT_TRUE(plays(play_level8, flight(c.start, c.route)));
         EXPECT_GBK_EQ(screen(), WRONG_ANSWER);
         EXPECT_EQ(distance_in(frames(transcript()).back()), c.distance);
-        EXPECT_EQ(cs[2], 0);
+        EXPECT_EQ(progress.saved.chapter_two_cleared, 0);
         EXPECT_FALSE(exists("userdata.txt"));
     }
 }
 
 TEST_F(Level8Test, TheEasyDoorClearsOnlyInEasyMode) {
     fresh_run(1, 1);
-    EXPECT_TRUE(plays(case8, flight(150, right_lanes(1))));
+    EXPECT_TRUE(plays(play_level8, flight(150, right_lanes(1))));
     EXPECT_GBK_EQ(screen(), CLEARED + REWARD);
     std::string last = frames(transcript()).back();
     EXPECT_EQ(distance_in(last), 235);
@@ -197,7 +197,7 @@ TEST_F(Level8Test, TheEasyDoorClearsOnlyInEasyMode) {
     EXPECT_EQ(doors, 12u);
 
     fresh_run(2, 2);
-    plays(case8, flight(215, right_lanes(2)));
+    plays(play_level8, flight(215, right_lanes(2)));
     for (const std::string& frame : frames(transcript()))
         if (distance_in(frame) < 270) {
             EXPECT_GBK_LACKS(frame, "门");
@@ -206,7 +206,7 @@ TEST_F(Level8Test, TheEasyDoorClearsOnlyInEasyMode) {
 
 TEST_F(Level8Test, MessagesLagTheStageByOneFrame) {
     fresh_run(2, 3);
-    plays(case8, flight(250, right_lanes(2)));
+    plays(play_level8, flight(250, right_lanes(2)));
     std::vector<std::string> seen = frames(transcript());
     ASSERT_GE(seen.size(), 4u);
     EXPECT_GBK_EQ(message_in(seen[0]), "按W上升 碰到墙壁就会G");
@@ -227,18 +227,18 @@ TEST_F(Level8Test, CtrlZLeavesWithoutAnEnding) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fresh_run(2, 0);
-        EXPECT_TRUE(plays(case8, c.session));
+        EXPECT_TRUE(plays(play_level8, c.session));
         EXPECT_EQ(distance_in(screen()), c.distance);
-        EXPECT_EQ(cs[2], 0);
+        EXPECT_EQ(progress.saved.chapter_two_cleared, 0);
     }
 }
 
 TEST_F(Level8Test, ASecondClearPaysNothing) {
     fresh_run(2, 3, 1);
-    coin = 40;
-    EXPECT_TRUE(plays(case8, flight(250, right_lanes(2))));
+    progress.saved.coins = 40;
+    EXPECT_TRUE(plays(play_level8, flight(250, right_lanes(2))));
     EXPECT_GBK_EQ(screen(), CLEARED);
-    EXPECT_EQ(coin, 40);
+    EXPECT_EQ(progress.saved.coins, 40);
     EXPECT_FALSE(exists("userdata.txt"));
 }
 
@@ -246,8 +246,8 @@ TEST_F(Level8Test, TheFirstClearCompletesBothChapters) {
     fresh_run(2, 3);
     auto& t = script("key 2\nkey 4\n" + flight(250, right_lanes(2)));
     play([&] {
-        menu_pass(t, t);
-        menu_pass(t, t);
+        menu_pass(game());
+        menu_pass(game());
     });
     EXPECT_GBK_HAS(colors(), "{10}第一章节:矩阵探秘(已通关)\n{10}第二章节:管道追踪(已通关)\n{8}第三章节:暂未解锁(8/16)\n");
 }

@@ -10,7 +10,6 @@
 
 #include "levels/maze.h"
 #include "platform/gbk.h"
-#include "progress/progress.h"
 #include "support/test_support.h"
 
 namespace qbx::test {
@@ -87,19 +86,19 @@ inline Position player_in(const std::vector<std::string>& grid) {
 class LevelTest : public GameTest {
 protected:
     void fresh_attempt(int cleared, int difficulty) {
-        reset_progress();
-        cs[1] = cleared;
-        c[1] = difficulty;
+        progress = {};
+        progress.saved.chapter_one_cleared = cleared;
+        progress.run.settings.difficulty = static_cast<Difficulty>(difficulty);
         std::filesystem::remove(dir_ / "userdata.txt");
     }
 
     // Plays the level on the session; true when it returned by itself
     // (an ending closed, or Ctrl+Z) rather than waiting for more keys.
-    bool plays(void (*level)(platform::Terminal&), const std::string& session) {
-        auto& t = script(session);
+    bool plays(void (*level)(Game), const std::string& session) {
+        script(session);
         bool returned = false;
         play([&] {
-            level(t);
+            level(game());
             returned = true;
         });
         return returned;

@@ -50,9 +50,9 @@ TEST_F(MazeTest, HeldKeysStepInOrder) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         script(std::string("key ") + c.keys + "\n");
-        pause();
+        wait_for_key(console());
         Maze maze = make_maze(LAYOUT, CELLS, BOUNDS, c.start);
-        moves(maze, c.order);
+        moves(console(), maze, c.order);
         EXPECT_EQ(maze.player, c.end);
     }
 }
@@ -60,8 +60,8 @@ TEST_F(MazeTest, HeldKeysStepInOrder) {
 TEST_F(MazeTest, FloorKeepsTheColourAndAnUnknownCodeShowsNothing) {
     constexpr int ROW[1][4] = {{1, 0, 7, 3}};
     Maze maze = make_maze(ROW, CELLS, BOUNDS, {0, 3});
-    auto& t = script("");
-    draw(t, maze);
+    script("");
+    draw(console(), maze);
     EXPECT_GBK_EQ(colors(), "{10}墙  {7}我\n");
 }
 

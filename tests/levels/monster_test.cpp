@@ -76,8 +76,8 @@ TEST_F(MonsterTest, TheShotHitsInLineAtMostTwoCellsAhead) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.keys) + " at " + std::to_string(c.target.row) + "," + std::to_string(c.target.col));
         script(std::string("key ") + c.keys + "\n");
-        pause();
-        EXPECT_EQ(shot_hits(ME, c.target), c.hit);
+        wait_for_key(console());
+        EXPECT_EQ(shot_hits(console(), ME, c.target), c.hit);
     }
 }
 

@@ -3,10 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "console/console.h"
-#include "console/input.h"
 #include "platform/gbk.h"
-#include "progress/progress.h"
 
 namespace qbx::test {
 
@@ -22,20 +19,18 @@ void GameTest::SetUp() {
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     std::filesystem::current_path(dir_);
-    reset_progress();
-    reset_input();
+    progress = {};
 }
 
 void GameTest::TearDown() {
     std::filesystem::current_path(previous_);
     std::filesystem::remove_all(dir_);
-    set_terminal(nullptr);
 }
 
-platform::VirtualTerminal& GameTest::script(const std::string& session) {
-    terminal_ = std::make_unique<platform::VirtualTerminal>(session);
-    set_terminal(terminal_.get());
-    reset_input();
+platform::VirtualTerminal& GameTest::script(const std::string& session, bool mark_colours) {
+    console_.reset();
+    terminal_ = std::make_unique<platform::VirtualTerminal>(session, nullptr, mark_colours);
+    console_ = std::make_unique<Console>(*terminal_);
     return *terminal_;
 }
 

@@ -1,5 +1,6 @@
 // Shared fixture for screen tests: a virtual terminal fed by a session
-// script, a fresh progress record and a private working directory.
+// script and the console on it, a fresh progress record and a private
+// working directory.
 #pragma once
 
 #include <gmock/gmock.h>
@@ -9,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "levels/game.h"
 #include "platform/replay/virtual_terminal.h"
 
 namespace qbx::test {
@@ -21,8 +23,10 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // A new virtual terminal on this session script, made the active one.
-    platform::VirtualTerminal& script(const std::string& session);
+    // A new virtual terminal on this session script, with a new console
+    // (nothing typed before is left in it) for console() and game().
+    // With `mark_colours` its transcript marks colours as {N}.
+    platform::VirtualTerminal& script(const std::string& session, bool mark_colours = false);
 
     // Runs the game code until it returns or the script runs out. Returns
     // the exit status when the game ended itself, -1 otherwise.
@@ -43,15 +47,19 @@ protected:
     bool exists(const std::string& name) const;
 
     platform::VirtualTerminal& term() { return *terminal_; }
+    Console& console() { return *console_; }
+    Game game() { return {*console_, progress}; }
     std::string screen() { return terminal_->screen(); }
     std::string colors() { return terminal_->screen_colors(); }
     std::string transcript() { return terminal_->transcript(); }
 
     std::filesystem::path dir_;
+    Progress progress;  // fresh for every test
 
 private:
     std::filesystem::path previous_;
     std::unique_ptr<platform::VirtualTerminal> terminal_;
+    std::unique_ptr<Console> console_;
 };
 
 }  // namespace qbx::test

@@ -131,8 +131,7 @@ TEST_F(EmulatedScreen, ShowsTheModelAfterEveryFrameOfRecordedSessions) {
         std::filesystem::remove(dir_ / "userdata.txt");
         VirtualTerminal& game = script(c.session);
         MirroredTerminal mirrored(game, sizes);
-        set_terminal(&mirrored);
-        play([&] { main(mirrored, mirrored); });
+        play([&] { sign_in_then_menu(mirrored); });
         EXPECT_TRUE(game.script_done());
         EXPECT_GT(mirrored.frames(), 5);
         EXPECT_EQ(mirrored.boxes(), c.boxes);

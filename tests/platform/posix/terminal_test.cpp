@@ -8,10 +8,8 @@
 #include <thread>
 
 #include "console/console.h"
-#include "console/input.h"
+#include "hub/sign_in.h"
 #include "platform/posix/fake_terminal.h"
-#include "progress/progress.h"
-#include "progress/sign_in.h"
 
 namespace qbx::platform {
 namespace {
@@ -190,17 +188,11 @@ TEST(PosixTerminal, TypedLinesArriveAsGbkWithKeyReportsOff) {
     EXPECT_FALSE(terminal.key_held('T'));
 }
 
-// The game's typing, as the shared input reads it, on this terminal.
-class OnTerminal {
-public:
-    explicit OnTerminal(Terminal& terminal) {
-        set_terminal(&terminal);
-        reset_input();
-    }
-    ~OnTerminal() {
-        set_terminal(nullptr);
-        reset_input();
-    }
+// The game's console on this terminal, and a progress record.
+struct OnTerminal {
+    explicit OnTerminal(Terminal& terminal) : console(terminal) {}
+    Console console;
+    Progress progress;
 };
 
 // Over a slow link the answers to the keyboard probe come after it gave
@@ -214,11 +206,11 @@ TEST(PosixTerminal, LateAnswersToTheProbeNeverReachTheSignIn) {
         fake.wait_for_replies(2);
         fake.type("Q0000 0\r");
     });
-    coin = 50;
-    bool signed_in = sign_in(terminal);
+    on.progress.saved.coins = 50;
+    bool signed_in = sign_in({on.console, on.progress});
     player.join();
     EXPECT_TRUE(signed_in);
-    EXPECT_EQ(coin, 0);
+    EXPECT_EQ(on.progress.saved.coins, 0);
     EXPECT_EQ(fake.output().find("62;22c"), npos);  // not echoed either
 }
 
@@ -235,10 +227,10 @@ TEST(PosixTerminal, EndOfInputEndsOnlyTheReadItIsTypedAt) {
     });
     std::string word;
     terminal.write("first prompt");
-    EXPECT_FALSE(read_word(word));
-    cinclear();
+    EXPECT_FALSE(on.console.input.read_word(word));
+    on.console.input.drop_line();
     terminal.write("second prompt");
-    EXPECT_TRUE(read_word(word));
+    EXPECT_TRUE(on.console.input.read_word(word));
     player.join();
     EXPECT_EQ(word, "again");
 }

@@ -3,10 +3,8 @@
 #include <sstream>
 
 #include "console/console.h"
-#include "console/input.h"
 #include "hub/main_menu.h"
 #include "levels/levels.h"
-#include "progress/progress.h"
 #include "support/test_support.h"
 
 namespace qbx::test {
@@ -22,14 +20,10 @@ TEST_F(RecordingTest, ARecordedGameReplaysToTheSameScreens) {
     auto& original = script(played);
     std::ostringstream session;
     platform::RecordingTerminal recorder(original, session);
-    set_terminal(&recorder);
-    play([&] { main(recorder, recorder); });
+    play([&] { sign_in_then_menu(recorder); });
 
     platform::VirtualTerminal replayed(session.str());
-    set_terminal(&replayed);
-    reset_progress();
-    reset_input();
-    play([&] { main(replayed, replayed); });
+    play([&] { sign_in_then_menu(replayed); });
 
     EXPECT_GBK_EQ(replayed.transcript(), original.transcript());
     EXPECT_TRUE(replayed.script_done());
@@ -44,13 +38,13 @@ TEST_F(RecordingTest, HeldKeysBetweenSleepsReplayAsPlayed) {
     auto& original = script(played);
     std::ostringstream session;
     platform::RecordingTerminal recorder(original, session);
-    set_terminal(&recorder);
-    play([&] { case8(recorder); });
+    Console recording(recorder);
+    play([&] { play_level8({recording, progress}); });
     EXPECT_GBK_HAS(original.transcript(), "你一头撞在了墙壁上");
 
     platform::VirtualTerminal replayed(session.str());
-    set_terminal(&replayed);
-    play([&] { case8(replayed); });
+    Console replaying(replayed);
+    play([&] { play_level8({replaying, progress}); });
 
     EXPECT_GBK_EQ(replayed.transcript(), original.transcript()) << session.str();
     EXPECT_TRUE(replayed.script_done());

@@ -8,8 +8,8 @@
 #include <thread>
 
 #include "platform/posix/process.h"
-#include "progress/progress.h"
-#include "progress/sign_in.h"
+#include "hub/sign_in.h"
+#include "progress/version_file.h"
 #include "support/test_support.h"
 
 namespace qbx::test {
@@ -71,7 +71,7 @@ TEST_F(UpdateCheckTest, ReadsTheFirstCharacterOfWhatTheServerSent) {
     struct Case {
         const char* name;
         std::string response;
-        int news;
+        bool news;
         std::string file;
     } cases[] = {
         {"news", http("200 OK", "4\nv1.2.0 is out\n"), 1, "4\nv1.2.0 is out\n"},
@@ -81,12 +81,10 @@ TEST_F(UpdateCheckTest, ReadsTheFirstCharacterOfWhatTheServerSent) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        news = 0;
         write_file("data.txt", "9 stale content from an earlier run\n");
         OneShotServer server(c.response);
         CurlTerminal t;
-        update_check(t, server.url());
-        EXPECT_EQ(news, c.news);
+        EXPECT_EQ(newer_version_announced(t, server.url()), c.news);
         EXPECT_EQ(file("data.txt"), c.file);
     }
 }
@@ -99,14 +97,9 @@ TEST_F(UpdateCheckTest, TheVersionFileNeverWritesThroughALink) {
         std::filesystem::remove(dir_ / "data.txt");
         write_file("victim.txt", "precious");
         std::filesystem::create_symlink(dir_ / "victim.txt", dir_ / "data.txt");
-        news = 0;
         OneShotServer server(http("200 OK", "4\n"));
         CurlTerminal curl;
-        if (real)
-            update_check(curl, server.url());
-        else
-            update_check(script("download 4\n"), server.url());
-        EXPECT_EQ(news, 1);
+        EXPECT_TRUE(newer_version_announced(real ? curl : script("download 4\n"), server.url()));
         EXPECT_EQ(file("victim.txt"), "precious");
         EXPECT_FALSE(std::filesystem::is_symlink(dir_ / "data.txt"));
         EXPECT_EQ(file("data.txt"), "4\n");
@@ -148,8 +141,7 @@ TEST_F(UpdateCheckTest, ServerDownLeavesAnEmptyFileAndNoNews) {
 
     write_file("data.txt", "9 stale\n");
     CurlTerminal t;
-    update_check(t, "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/qbx/data.txt");
-    EXPECT_EQ(news, 0);
+    EXPECT_FALSE(newer_version_announced(t, "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/qbx/data.txt"));
     EXPECT_EQ(file("data.txt"), "");
 }
 

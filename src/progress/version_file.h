@@ -1,0 +1,21 @@
+// The version file the game may fetch at sign-in, and the site it names.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace qbx {
+
+// How much of the version file is read: its first line, up to this length.
+inline constexpr std::size_t VERSION_LINE_LIMIT = 4096;
+// The first line of the start of a version file, without its line end.
+std::string version_line(std::string_view file_start);
+// A first line that starts above "3" (and below 0x80) announces a newer
+// version; an empty one does not.
+bool announces_news(std::string_view line);
+
+std::string version_url();
+std::string download_page_url();
+
+}  // namespace qbx
