@@ -244,7 +244,7 @@ TEST_F(Level8Test, ASecondClearPaysNothing) {
 
 TEST_F(Level8Test, TheFirstClearCompletesBothChapters) {
     fresh_run(2, 3);
-    auto& t = script("key 2\nkey 4\n" + flight(250, right_lanes(2)));
+    script("key 2\nkey 4\n" + flight(250, right_lanes(2)));
     play([&] {
         menu_pass(game());
         menu_pass(game());
