@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <string>
 
-#include "console/console.h"
 #include "hub/main_menu.h"
 #include "levels/pipe_flight.h"
 #include "played_on_pty.h"
@@ -43,12 +42,10 @@ struct Workload {
 
 void measure(const Workload& w) {
     PlayedOnPty played(w.session, w.counted, w.shows, w.skipped);
-    qbx::set_terminal(&played);
     try {
-        qbx::main(played, played);
+        qbx::sign_in_then_menu(played);
     } catch (const qbx::platform::ScriptEnd&) {
     }
-    qbx::set_terminal(nullptr);
     const bench::FrameCost& cost = played.cost();
     const double frames = static_cast<double>(cost.frames);
     const double bytes = cost.bytes / frames;

@@ -14,7 +14,9 @@ FirstClear first_clear(Progress& progress, int level, int coins, bool Achievemen
     int chapter_two = level <= 7 ? 0 : 1;
     if (level <= 7 ? saved.chapter_one_cleared != level - 1 : saved.chapter_two_cleared != 0) return {};
     if (level <= 7) saved.chapter_one_cleared = level;
-    FirstClear clear{.first = true, .coins = coins};
+    FirstClear clear;
+    clear.first = true;
+    clear.coins = coins;
     add_coins(saved, coins);
     if (with) {
         saved.achievements.*with = true;

@@ -11,7 +11,7 @@ class SettingsTest : public HubTest {
 protected:
     // Plays the settings console; true when it returned by itself.
     bool run(const std::string& session) {
-        auto& t = script(session);
+        script(session);
         return returns([&] { settings_screen(game()); });
     }
 };
@@ -120,7 +120,9 @@ TEST_F(SettingsTest, NewSignInReplacesTheProgressAndKeepsTheSettings) {
     progress.run.settings = settings;
     progress.run.newer_version = true;
     progress.run.pipe_run_debug_mode = 2;
-    progress.saved = {.coins = 200, .chapter_one_cleared = 6, .achievements = {.power_of_money = true}};
+    progress.saved.coins = 200;
+    progress.saved.chapter_one_cleared = 6;
+    progress.saved.achievements.power_of_money = true;
     // R: 30 coins, c: three levels, 3: two achievements, 1: the shotgun.
     EXPECT_TRUE(run("key t\nline Rc310\nline 0\n"));
     EXPECT_EQ(progress.saved, (SavedProgress{.coins = 30,
@@ -140,7 +142,7 @@ TEST_F(SettingsTest, BadCodeAtANewSignInKeepsTheRunsProgress) {
                               .purchases = {.energy_shotgun = true}};
     progress.saved = saved;
     progress.run.settings.difficulty = Difficulty::easy;
-    auto& t = script("key t\nline Q5000 1\nline /help\n");
+    script("key t\nline Q5000 1\nline /help\n");
     int status = play([&] { settings_screen(game()); });
     EXPECT_EQ(status, -1);  // the game goes on
     EXPECT_GBK_HAS(screen(), "读入存档码错误,代码:0x01\n");

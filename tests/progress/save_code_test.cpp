@@ -87,7 +87,9 @@ TEST_F(SaveCodeTest, DecodesTypedCodes) {
         EXPECT_EQ(decoded.bad_achievements, c.bad_achievements);
         EXPECT_EQ(decoded.bad_purchases, c.bad_purchases);
         EXPECT_EQ(decoded.bad_level_count, c.bad_level_count);
-        if (!c.bad_level_count) EXPECT_TRUE(decoded.saved == c.saved);
+        if (!c.bad_level_count) {
+            EXPECT_TRUE(decoded.saved == c.saved);
+        }
     }
 }
 
