@@ -9,7 +9,7 @@ namespace {
 class AchievementsTest : public HubTest {};
 
 TEST_F(AchievementsTest, AllLockedInGrey) {
-    auto& t = script("key x\n");
+    script("key x\n");
     EXPECT_TRUE(returns([&] { achievements_screen(console(), progress.saved.achievements); }));
     EXPECT_GBK_EQ(colors(),
                   "{9}成就列表(3)\n"
@@ -25,7 +25,7 @@ TEST_F(AchievementsTest, AllLockedInGrey) {
 
 TEST_F(AchievementsTest, AllWonInGreenWithTheirStories) {
     progress.saved.achievements.math_genius = progress.saved.achievements.close_chase = progress.saved.achievements.power_of_money = true;
-    auto& t = script("key x\n");
+    script("key x\n");
     EXPECT_TRUE(returns([&] { achievements_screen(console(), progress.saved.achievements); }));
     EXPECT_GBK_EQ(colors(),
                   "{9}成就列表(3)\n"
@@ -43,7 +43,7 @@ TEST_F(AchievementsTest, AllWonInGreenWithTheirStories) {
 
 TEST_F(AchievementsTest, EachAchievementShowsByItsOwnFlag) {
     progress.saved.achievements.close_chase = true;
-    auto& t = script("tap x\n");  // any key returns, even one already released
+    script("tap x\n");  // any key returns, even one already released
     EXPECT_TRUE(returns([&] { achievements_screen(console(), progress.saved.achievements); }));
     EXPECT_GBK_HAS(colors(), "{8}成就1:[数学天才!]\n获得难度:简单\n获得条件:-\n");
     EXPECT_GBK_HAS(colors(), "{10}成就2:[极限拉扯I]\n获得难度:中等\n获得条件:在第五关");

@@ -79,7 +79,7 @@ TEST_F(ChapterSelectTest, EveryLevelInTheColourOfItsState) {
         SCOPED_TRACE("progress.saved.chapter_one_cleared = " + std::to_string(row.cleared) + ", progress.run.settings.show_all_level_names = " + std::to_string(row.all_names));
         progress.saved.chapter_one_cleared = row.cleared;
         progress.run.settings.show_all_level_names = row.all_names;
-        auto& t = script("");
+        script("");
         play([&] { chapter_one_screen(game()); });
         EXPECT_GBK_HAS(colors(), "{8}开始冒险吧!\n" + row.levels + "\n{13}温馨提示");
     }
@@ -171,7 +171,7 @@ TEST_F(ChapterSelectTest, ChapterTwo) {
         SCOPED_TRACE("progress.saved.chapter_two_cleared = " + std::to_string(row.cleared));
         progress.saved.chapter_one_cleared = 7;
         progress.saved.chapter_two_cleared = row.cleared;
-        auto& t = script("");
+        script("");
         play([&] { chapter_two_screen(game()); });
         EXPECT_GBK_EQ(colors(), "{8}开始冒险吧!\n" + row.level +
                                     "\n"

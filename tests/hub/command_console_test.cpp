@@ -65,7 +65,7 @@ TEST_F(CommandConsoleTest, ExitLeavesAtOnceWithTheCursorShown) {
 }
 
 TEST_F(CommandConsoleTest, TwoCommandsOnOneLineAreAnsweredInTurn) {
-    auto& t = script("line /versions /compile\nkey x\n");
+    script("line /versions /compile\nkey x\n");
     EXPECT_FALSE(returns([&] { command_console_screen(game()); }));
     // One line typed, two answers each waiting for a key.
     std::vector<std::string> dumps;
@@ -79,7 +79,7 @@ TEST_F(CommandConsoleTest, TwoCommandsOnOneLineAreAnsweredInTurn) {
 }
 
 TEST_F(CommandConsoleTest, TheLastDebugModeChosenStays) {
-    auto& t = script("line /test2-8-3\nkey x\nline /test2-8-1\nkey x\nline /exit\n");
+    script("line /test2-8-3\nkey x\nline /test2-8-1\nkey x\nline /exit\n");
     EXPECT_TRUE(returns([&] { command_console_screen(game()); }));
     EXPECT_EQ(progress.run.pipe_run_debug_mode, 1);
 }
@@ -87,7 +87,7 @@ TEST_F(CommandConsoleTest, TheLastDebugModeChosenStays) {
 TEST_F(CommandConsoleTest, EndOfInputLeavesTheConsole) {
     for (const char* session : {"eof\n", "line /help\nkey x\neof\n"}) {
         SCOPED_TRACE(session);
-        auto& t = script(session);
+        script(session);
         EXPECT_TRUE(returns([&] { command_console_screen(game()); }));
         EXPECT_FALSE(console().input.failed());
         EXPECT_GBK_EQ(colors(), PROMPT);
@@ -95,7 +95,7 @@ TEST_F(CommandConsoleTest, EndOfInputLeavesTheConsole) {
 }
 
 TEST_F(CommandConsoleTest, WordsLeftAfterExitWaitForTheNextReader) {
-    auto& t = script("line /exit /psw\n");
+    script("line /exit /psw\n");
     EXPECT_TRUE(returns([&] { command_console_screen(game()); }));
     std::string next;
     EXPECT_TRUE(console().input.read_word(next));

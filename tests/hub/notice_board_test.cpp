@@ -14,7 +14,7 @@ class NoticeBoardTest : public HubTest {
 protected:
     // Opens the board and leaves it with a key that turns no page.
     void show() {
-        auto& t = script("key x\n");
+        script("key x\n");
         EXPECT_TRUE(returns([&] { notice_board_screen(console()); }));
     }
 };
@@ -107,7 +107,7 @@ TEST_F(NoticeBoardTest, AHugeFileMakesAPageOfBoundedSize) {
 }
 
 TEST_F(NoticeBoardTest, MissingFilesGiveEmptyPages) {
-    auto& t = script("key d\nkey x\n");
+    script("key d\nkey x\n");
     EXPECT_TRUE(returns([&] { notice_board_screen(console()); }));
     EXPECT_GBK_EQ(colors(), "\n" + FOOTER);
 }
@@ -115,7 +115,7 @@ TEST_F(NoticeBoardTest, MissingFilesGiveEmptyPages) {
 TEST_F(NoticeBoardTest, ATurnsBackAndDForwardBothWrapping) {
     write_file("strings/notice1.qbx", "first-page-title!\n");
     write_file("strings/notice2.qbx", "other-page-title!\n");
-    auto& t = script("key a\nkey d\nkey d\nkey a\nkey s\n");
+    script("key a\nkey d\nkey d\nkey a\nkey s\n");
     EXPECT_TRUE(returns([&] { notice_board_screen(console()); }));
     std::vector<std::string> titles;
     std::istringstream lines(transcript());

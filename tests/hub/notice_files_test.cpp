@@ -62,7 +62,7 @@ TEST_F(NoticeFilesTest, NoGlyphOfTheBodyIsTakenForAMarker) {
 }
 
 TEST_F(NoticeFilesTest, BothPagesFitAnEightyColumnConsole) {
-    auto& t = script("key d\nkey x\n");
+    script("key d\nkey x\n");
     EXPECT_TRUE(returns([&] { notice_board_screen(console()); }));
     std::istringstream lines(transcript());
     int pages = 0;

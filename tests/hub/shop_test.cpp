@@ -81,7 +81,7 @@ TEST_F(ShopTest, AnyOtherKeyOrNoneLeaves) {
     for (const char* key : {"key s\n", "tap 1\n", "key enter\n"}) {
         SCOPED_TRACE(key);
         progress.saved.coins = 60;
-        auto& t = script(key);
+        script(key);
         EXPECT_TRUE(returns([&] { shop_screen(game()); }));
         EXPECT_EQ(progress.saved.coins, 60);
         EXPECT_EQ(progress.saved.purchases.energy_shotgun, 0);

@@ -53,7 +53,7 @@ TEST_F(SignInTest, AnswersAndDownloads) {
 }
 
 TEST_F(SignInTest, ANonNumberAnswerLeavesTheNextLineReadable) {
-    auto& t = script("line Q0000\nline abc def\nline next\n");
+    script("line Q0000\nline abc def\nline next\n");
     play([&] { sign_in_at_start(game()); });
     std::string word;
     ASSERT_TRUE(console().input.read_word(word));
@@ -61,7 +61,7 @@ TEST_F(SignInTest, ANonNumberAnswerLeavesTheNextLineReadable) {
 }
 
 TEST_F(SignInTest, NewsIsNeverClearedByALaterSignIn) {
-    auto& t = script("line Q0000\nline 1\ndownload 5\nline Q0000\nline 0\n");
+    script("line Q0000\nline 1\ndownload 5\nline Q0000\nline 0\n");
     play([&] { sign_in_at_start(game()); });
     ASSERT_TRUE(progress.run.newer_version);
     play([&] { sign_in_at_start(game()); });
