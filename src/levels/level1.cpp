@@ -101,7 +101,7 @@ void play_level1(Game game) {
 
     for (;;) {
         turn_screen(console, maze, BRIGHT_MAGENTA, header(story));
-        moves(console, maze);
+        step_by_held_keys(console, maze);
         if (ctrl_chord(console, 'Z')) return;
 
         if (story == Story::start && me == THE_DOOR) {

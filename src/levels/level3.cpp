@@ -103,14 +103,14 @@ struct State {
     int press_target;            // hard mode's tens digit
 };
 
-int draw_digit() { return std::rand() % 9 + 1; }
+int random_digit() { return std::rand() % 9 + 1; }
 
 State start_level(Difficulty mode) {
     State level{.mode = mode,
                 .flowers_seen = false,
                 .presses = std::nullopt,
-                .flower_count = draw_digit(),
-                .press_target = draw_digit()};
+                .flower_count = random_digit(),
+                .press_target = random_digit()};
     if (mode != Difficulty::hard) level.press_target = SONG_DIGIT;
     return level;
 }
@@ -178,7 +178,7 @@ void play_level3(Game game) {
     for (;;) {
         turn_screen(console, maze, BRIGHT_MAGENTA, header(level));
         count_press(console, maze, level);
-        moves(console, maze);
+        step_by_held_keys(console, maze);
         if (ctrl_chord(console, 'Z')) return;
 
         int here = cell(maze, me);

@@ -142,7 +142,7 @@ void play_level4(Game game) {
             if (mode == Difficulty::hard && me.col == TV_COLUMN) return clear(game, SPIKE_WALL_CLEAR);
             return death(console);
         }
-        moves(console, maze, ADWS);
+        step_by_held_keys(console, maze, ADWS);
         if (ctrl_chord(console, 'Z')) return;
 
         if (mode == Difficulty::easy && key_down(console, '1') && level.code_keys <= 1) ++level.code_keys;

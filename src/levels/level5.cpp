@@ -189,7 +189,7 @@ void play_level5(Game game) {
 
         // Ctrl with a move key is that key too: the player steps first and
         // the shot is aimed from where the step ended.
-        moves(console, maze);
+        step_by_held_keys(console, maze);
         if (level.gun == Gun::blasting) {
             sleep_seconds(console, 1);
             return blast_ending(game);

@@ -155,7 +155,7 @@ void play_level6(Game game) {
             continue;
         }
         if (ctrl_chord(console, 'Z')) return;
-        moves(console, maze, DAS);
+        step_by_held_keys(console, maze, DAS);
         if (key_down(console, UP.key)) up(maze, mode);
 
         if (mode == Difficulty::easy && me == SHORT_WAY_SWITCH) short_way_switch(maze);

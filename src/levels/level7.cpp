@@ -293,7 +293,7 @@ void play_level7(Game game) {
         wait_for_key(console);
         if (ctrl_chord(console, 'Z')) return;
 
-        moves(console, maze);
+        step_by_held_keys(console, maze);
         int& here = cell(maze, me);
         if (here == FLASHLIGHT) {
             here = FLOOR;

@@ -75,7 +75,7 @@ bool step(Maze& maze, Move move) {
     return true;
 }
 
-void moves(Console& console, Maze& maze, std::span<const Move> order) {
+void step_by_held_keys(Console& console, Maze& maze, std::span<const Move> order) {
     for (const Move& move : order)
         if (key_down(console, move.key)) step(maze, move);
 }

@@ -108,7 +108,7 @@ inline constexpr Move DASW[] = {RIGHT, LEFT, DOWN, UP};
 bool step(Maze& maze, Move move);
 // Every held move key in order, each from where the one before left the
 // player: several keys make several steps, a refused one stops none.
-void moves(Console& console, Maze& maze, std::span<const Move> order = DASW);
+void step_by_held_keys(Console& console, Maze& maze, std::span<const Move> order = DASW);
 
 // The turn screen of a level with a one-line header: a clear screen, the header and an
 // empty line, the grid, then the key wait.

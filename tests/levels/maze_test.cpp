@@ -52,7 +52,7 @@ TEST_F(MazeTest, HeldKeysStepInOrder) {
         script(std::string("key ") + c.keys + "\n");
         wait_for_key(console());
         Maze maze = make_maze(LAYOUT, CELLS, BOUNDS, c.start);
-        moves(console(), maze, c.order);
+        step_by_held_keys(console(), maze, c.order);
         EXPECT_EQ(maze.player, c.end);
     }
 }
