@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/ansi/screen_output.h"
+#include "platform/ansi/ansi_screen.h"
 #include "platform/posix/input.h"
 
 namespace {
@@ -32,7 +32,7 @@ const Line MENU[] = {
     {14, "已是最新版本\n"},
 };
 
-void draw_menu(ScreenOutput& out) {
+void draw_menu(AnsiScreen& out) {
     out.clear_screen();
     for (const Line& line : MENU) {
         out.set_attribute(line.attribute);
@@ -43,7 +43,7 @@ void draw_menu(ScreenOutput& out) {
 
 // A maze as big as the largest level's under its header: walls round the
 // edge and in every other row, the player at `column`.
-void draw_maze(ScreenOutput& out, int column) {
+void draw_maze(AnsiScreen& out, int column) {
     constexpr int ROWS = 25;
     constexpr int COLUMNS = 30;
     out.clear_screen();
@@ -77,7 +77,7 @@ double microseconds_per(int times, F&& build) {
 void frame_build_cost() {
     constexpr int TIMES = 2000;
     TerminalEncoding encoding("UTF-8");
-    ScreenOutput out(encoding, {30, 80});
+    AnsiScreen out(encoding, {30, 80});
     std::size_t sent = 0;
     double menu = microseconds_per(TIMES, [&](int) {
         draw_menu(out);

@@ -22,6 +22,9 @@ inline bool is_gbk_trail(unsigned char byte) { return byte >= 0x40 && byte <= 0x
 // shown).
 std::string whole_glyphs(std::string_view gbk, unsigned char& lead);
 
+// Screen columns of GBK text: a glyph takes two, any other byte one.
+int gbk_columns(std::string_view gbk);
+
 // The columns a terminal that is not set up for East Asian widths gives a
 // character: two for the wide and full-width ones (ideographs, kana,
 // hangul, full-width forms), one for the rest (Latin, Greek, the middle

@@ -132,16 +132,4 @@ const TerminalEncoding::Glyph& TerminalEncoding::look_up(std::uint16_t code) con
     return g;
 }
 
-int gbk_columns(std::string_view gbk) {
-    int columns = 0;
-    for (std::size_t i = 0; i < gbk.size(); ++i, ++columns) {
-        if (is_gbk_lead(static_cast<unsigned char>(gbk[i])) && i + 1 < gbk.size() &&
-            is_gbk_trail(static_cast<unsigned char>(gbk[i + 1]))) {
-            ++i;
-            ++columns;
-        }
-    }
-    return columns;
-}
-
 }  // namespace qbx::platform

@@ -56,7 +56,4 @@ private:
     mutable std::unique_ptr<GbkEncoder> typed_encoder_;
 };
 
-// Screen columns of GBK text: a glyph takes two, any other byte one.
-int gbk_columns(std::string_view gbk);
-
 }  // namespace qbx::platform

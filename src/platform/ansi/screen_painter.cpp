@@ -1,6 +1,7 @@
 #include "platform/ansi/screen_painter.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace qbx::platform {
 namespace {
@@ -48,38 +49,45 @@ std::string sgr_for_attribute(int attribute) {
     return sgr;
 }
 
-std::string ScreenPainter::paint(const View& want, int echo_attribute) {
+void ScreenPainter::encode(const Frame& frame) {
+    const View& want = frame.view;
     std::string out;
     int places = 0;
     const ScreenSize size = want.grid.size;
-    if (!known_ || shown_.size != size) {
+    columns_ = size.columns;
+    if (frame.fresh) {
         out += CLEAR;
-        shown_ = Grid(size);
-        row_known_.assign(static_cast<std::size_t>(size.rows), true);
         attribute_ = 7;
         cursor_row_ = cursor_column_ = cursor_visible_ = -1;
-        known_ = true;
         places = 2;
+    } else if (frame.cursor_lost) {
+        cursor_row_ = cursor_column_ = -1;
     }
+    const int echo_attribute = frame.for_line ? frame.attribute : -1;
     const bool hide = !want.cursor_visible && cursor_visible_ != 0;
     if (hide) out += "\x1b[?25l";
-    for (int row = 0; row < size.rows; ++row) paint_row(want, row, out, places);
+    for (int row = 0; row < size.rows; ++row) paint_row(frame, row, out, places);
     if (want.cursor_visible || echo_attribute >= 0) move_to(want.cursor_row, want.cursor_column, out);
     if (echo_attribute >= 0) set_attribute(echo_attribute, out);
     if (want.cursor_visible && cursor_visible_ != 1) out += "\x1b[?25h";
     cursor_visible_ = want.cursor_visible;
-    if (places <= 1) return out;
-    return std::string(SYNC_BEGIN) + out + std::string(SYNC_END);
+    if (places <= 1) {
+        bytes_ += out;
+        return;
+    }
+    bytes_ += SYNC_BEGIN;
+    bytes_ += out;
+    bytes_ += SYNC_END;
 }
 
-void ScreenPainter::paint_row(const View& want, int row, std::string& out, int& places) {
-    const int columns = want.grid.size.columns;
-    const Cell* wanted = &want.grid.at(row, 0);
-    Cell* shown = &shown_.at(row, 0);
+void ScreenPainter::paint_row(const Frame& frame, int row, std::string& out, int& places) {
+    const int columns = frame.view.grid.size.columns;
+    const Cell* wanted = &frame.view.grid.at(row, 0);
+    const Cell* shown = &frame.shown.at(row, 0);
     std::vector<bool> dirty(static_cast<std::size_t>(columns));
     bool any = false;
     for (int c = 0; c < columns; ++c) {
-        dirty[c] = !row_known_[row] || !looks_same(wanted[c], shown[c]);
+        dirty[c] = frame.changed(row, c);
         any = any || dirty[c];
     }
     if (!any) return;
@@ -111,14 +119,11 @@ void ScreenPainter::paint_row(const View& want, int row, std::string& out, int& 
             move_to(row, std::max(c, erase_from), out);
             if (background(attribute_) != 0 || attribute_ < 0) set_attribute(7, out);
             out += ERASE_REST;
-            std::copy(wanted + c, wanted + columns, shown + c);
             break;
         }
         for (int k = c; k < end; ++k) put_cell(wanted[k], row, k, out);
-        std::copy(wanted + c, wanted + end, shown + c);
         c = end;
     }
-    row_known_[row] = true;
 }
 
 void ScreenPainter::put_cell(const Cell& cell, int row, int column, std::string& out) {
@@ -142,7 +147,7 @@ void ScreenPainter::put_cell(const Cell& cell, int row, int column, std::string&
     cursor_column_ = column + width;
     // At the last column the terminal waits to wrap: where the cursor goes
     // next depends on the terminal.
-    if (cursor_column_ >= shown_.size.columns) cursor_column_ = -1;
+    if (cursor_column_ >= columns_) cursor_column_ = -1;
 }
 
 void ScreenPainter::set_attribute(int attribute, std::string& out) {
@@ -174,22 +179,6 @@ void ScreenPainter::move_to(int row, int column, std::string& out) {
     out += best;
     cursor_row_ = row;
     cursor_column_ = column;
-}
-
-void ScreenPainter::echoed(std::size_t bytes) {
-    const ScreenSize size = shown_.size;
-    if (!known_ || cursor_row_ < 0 || cursor_column_ < 0 || size.columns <= 0) {
-        forget();
-        return;
-    }
-    // A typed byte takes at most a tab's 8 columns on the terminal.
-    const std::size_t reach = (static_cast<std::size_t>(cursor_column_) + 8 * bytes) / size.columns + 1;
-    if (cursor_row_ + reach >= static_cast<std::size_t>(size.rows)) {
-        forget();
-        return;
-    }
-    for (std::size_t r = 0; r <= reach; ++r) row_known_[cursor_row_ + r] = false;
-    cursor_row_ = cursor_column_ = -1;
 }
 
 }  // namespace qbx::platform

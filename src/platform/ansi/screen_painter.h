@@ -1,13 +1,13 @@
-// Takes a terminal from the screen it shows to a view of the model with
+// Encodes a frame for a terminal that takes ANSI escape sequences, with
 // the fewest bytes: the changed runs of cells, with the cursor moves and
 // colour changes between them, nothing for cells that are right already.
 #pragma once
 
 #include <string>
-#include <vector>
+#include <utility>
 
 #include "platform/ansi/encoding.h"
-#include "platform/screen_model.h"
+#include "platform/frame_pipeline.h"
 
 namespace qbx::platform {
 
@@ -16,35 +16,27 @@ namespace qbx::platform {
 // REVERSE_VIDEO.
 std::string sgr_for_attribute(int attribute);
 
-class ScreenPainter {
+class ScreenPainter : public FrameEncoder {
 public:
     explicit ScreenPainter(const TerminalEncoding& encoding) : encoding_(encoding) {}
 
-    // The bytes that make the terminal show `want`; in synchronized-output
-    // brackets when they change more than one place. With an echo
-    // attribute, the cursor goes to its place even when hidden and the
-    // terminal is left in that attribute, for the terminal's own echo of a
-    // typed line.
-    std::string paint(const View& want, int echo_attribute = -1);
-
-    // The terminal's screen is not known: the next paint clears it and
-    // paints everything.
-    void forget() { known_ = false; }
-    // The terminal echoed `bytes` typed bytes and a line end at the cursor:
-    // the rows they may have reached are painted again (everything, if
-    // they may have scrolled the screen).
-    void echoed(std::size_t bytes);
+    // The bytes that make the terminal show the frame's view, after those
+    // of earlier frames not taken yet; in synchronized-output brackets when
+    // they change more than one place. A fresh frame clears the terminal
+    // first.
+    void encode(const Frame& frame) override;
+    // The bytes encoded since the last call.
+    std::string take_bytes() { return std::exchange(bytes_, {}); }
 
 private:
-    void paint_row(const View& want, int row, std::string& out, int& places);
+    void paint_row(const Frame& frame, int row, std::string& out, int& places);
     void put_cell(const Cell& cell, int row, int column, std::string& out);
     void set_attribute(int attribute, std::string& out);
     void move_to(int row, int column, std::string& out);
 
     const TerminalEncoding& encoding_;
-    bool known_ = false;
-    Grid shown_;
-    std::vector<bool> row_known_;
+    std::string bytes_;
+    int columns_ = 0;
     // Where the terminal's cursor is and which colour it writes in; -1 when
     // not known.
     int cursor_row_ = -1;

@@ -7,9 +7,9 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <ctime>
 
 #include "platform/exact_key_terminals.h"
+#include "platform/gbk.h"
 #include "platform/posix/key_probe.h"
 #include "platform/posix/process.h"
 #include "platform/posix/write_fully.h"
@@ -73,46 +73,25 @@ void PosixTerminal::resume() {
     output_.resize(window_size(out_fd_));
 }
 
-void PosixTerminal::write(std::string_view gbk) { output_.write(gbk); }
-void PosixTerminal::set_attribute(int attribute) { output_.set_attribute(attribute); }
-void PosixTerminal::clear_screen() { output_.clear_screen(); }
-void PosixTerminal::set_cursor_visible(bool visible) { output_.set_cursor_visible(visible); }
-
 bool PosixTerminal::key_held(int virtual_key) {
     take_input(0);
     return input_.keys().held(virtual_key, monotonic_ns() / NS_PER_MS);
 }
 
-void PosixTerminal::wait_key() {
-    take_input(0);  // keys pressed before the screen is shown do not end the wait
-    flush();
-    pace_.break_off();
+void PosixTerminal::wait_for_press(bool closes_box) {
     for (;;) {
         for (const KeyEvent& e : take_input(FOREVER))
-            if (is_keystroke(e)) return;
+            if (closes_box ? closes_message_box(e) : is_keystroke(e)) return;
         flush();
     }
 }
 
-void PosixTerminal::sleep_ms(int ms) {
-    flush();
-    std::int64_t now = monotonic_ns();
-    std::int64_t deadline = pace_.deadline(now, ms);
+// Input that comes meanwhile is taken in, so that Ctrl+C ends the game.
+void PosixTerminal::wait_until(std::int64_t deadline_ns) {
     do {
-        take_input(deadline);
+        take_input(deadline_ns);
         flush();
-    } while (monotonic_ns() < deadline);
-}
-
-void PosixTerminal::message_box(std::string_view caption, std::string_view text) {
-    take_input(0);
-    output_.show_box(caption, text);
-    flush();
-    pace_.break_off();
-    for (bool closed = false; !closed; flush())
-        for (const KeyEvent& e : take_input(FOREVER)) closed = closed || closes_message_box(e);
-    output_.close_box();
-    flush();
+    } while (monotonic_ns() < deadline_ns);
 }
 
 // Line input starts fresh: whatever was typed before the prompt was shown
@@ -121,9 +100,7 @@ void PosixTerminal::message_box(std::string_view caption, std::string_view text)
 // terminal sends besides the typing (an answer to the keyboard probe that
 // comes late, a focus report) never ends up in it.
 bool PosixTerminal::read_line(std::string& line) {
-    take_input(0);
-    flush(true);
-    pace_.break_off();
+    show_for_input(true);
     modes_.begin_line_input();
     LineEditor editor(encoding_.typed_utf8(),
                       [this](std::string_view character) { return gbk_columns(encoding_.to_gbk(character)); },
@@ -175,13 +152,7 @@ void PosixTerminal::open_url(const std::string& url) {
 #endif
 }
 
-void PosixTerminal::download(const std::string& url, const std::string& path) {
-    flush();
-    pace_.break_off();
-    download_with_curl(url, path);
-}
-
-long long PosixTerminal::clock_seconds() { return static_cast<long long>(std::time(nullptr)); }
+void PosixTerminal::fetch(const std::string& url, const std::string& path) { download_with_curl(url, path); }
 
 KeyMode probe_key_mode() {
     TtyModes modes(STDIN_FILENO, STDOUT_FILENO);

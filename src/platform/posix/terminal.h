@@ -9,19 +9,18 @@
 #include <string>
 #include <string_view>
 
-#include "platform/key_decoder.h"
+#include "platform/ansi/ansi_screen.h"
 #include "platform/ansi/encoding.h"
+#include "platform/framed_terminal.h"
+#include "platform/key_decoder.h"
 #include "platform/posix/input.h"
 #include "platform/posix/line_editor.h"
-#include "platform/ansi/screen_output.h"
 #include "platform/posix/tty_modes.h"
 #include "platform/posix/window_size.h"
-#include "platform/sleep_pace.h"
-#include "platform/terminal.h"
 
 namespace qbx::platform {
 
-class PosixTerminal : public Terminal {
+class PosixTerminal : public FramedTerminal {
 public:
     // Takes over standard input and output, which must be a terminal.
     PosixTerminal();
@@ -31,25 +30,21 @@ public:
 
     KeyMode key_mode() const { return mode_; }
 
-    void write(std::string_view gbk) override;
-    void set_attribute(int attribute) override;
-    void clear_screen() override;
-    void set_cursor_visible(bool visible) override;
     bool key_held(int virtual_key) override;
     bool exact_keys() const override { return mode_ == KeyMode::exact; }
     void set_real_time(bool on) override { input_.set_real_time(on); }
-    void wait_key() override;
-    void sleep_ms(int ms) override;
-    void message_box(std::string_view caption, std::string_view text) override;
     bool read_line(std::string& line) override;
     void open_url(const std::string& url) override;
-    void download(const std::string& url, const std::string& path) override;
-    long long clock_seconds() override;
 
 private:
-    // Brings the terminal up to date with the screen; for a line read, with
-    // the cursor and colour ready for the terminal's echo.
-    void flush(bool for_line = false);
+    FramePipeline& screen() override { return output_; }
+    void flush(bool for_line = false) override;
+    void take_pending_input() override { take_input(0); }
+    void wait_for_press(bool closes_box) override;
+    void wait_until(std::int64_t deadline_ns) override;
+    std::int64_t now_ns() override { return monotonic_ns(); }
+    void fetch(const std::string& url, const std::string& path) override;
+
     // Waits for input until the deadline and returns what came; handles
     // Ctrl+C, a continue after a stop and a resize on the way.
     std::vector<KeyEvent> take_input(std::int64_t deadline_ns);
@@ -66,8 +61,7 @@ private:
     InputReader input_;
     KeyMode mode_;
     ResizeWatch resize_;
-    ScreenOutput output_;
-    SleepPace pace_;
+    AnsiScreen output_;
 };
 
 }  // namespace qbx::platform

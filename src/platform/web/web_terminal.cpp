@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <ctime>
 
 #include "platform/file_replacement.h"
 #include "platform/web/page_bridge.h"
@@ -16,8 +15,6 @@ constexpr char SAVE_FILE[] = "userdata.txt";
 // A typed line never outgrows the widget's row; the version file is one line.
 constexpr int LINE_CAPACITY = 4096;
 constexpr int FETCH_CAPACITY = 4096;
-
-std::int64_t now_ns() { return static_cast<std::int64_t>(std::llround(emscripten_get_now() * 1e6)); }
 
 // The last part of a URL's path: the file the page keeps beside itself.
 std::string file_name_of(const std::string& url) {
@@ -31,21 +28,16 @@ ScreenSize widget_size() { return {qbx_page_rows(), qbx_page_columns()}; }
 
 WebTerminal::WebTerminal() : encoding_("UTF-8"), output_(encoding_, widget_size()), save_(SAVE_FILE) {}
 
-WebTerminal::~WebTerminal() { settle(); }
+WebTerminal::~WebTerminal() { flush(); }
 
 // A widget that changed size since the last frame is painted anew.
-void WebTerminal::settle(bool for_line) {
+void WebTerminal::flush(bool for_line) {
     ScreenSize size = widget_size();
     if (size != output_.model().window()) output_.resize(size);
     std::string frame = output_.take_frame(for_line);
     if (!frame.empty()) qbx_page_write(frame.data(), static_cast<int>(frame.size()));
     save_.sync();
 }
-
-void WebTerminal::write(std::string_view gbk) { output_.write(gbk); }
-void WebTerminal::set_attribute(int attribute) { output_.set_attribute(attribute); }
-void WebTerminal::clear_screen() { output_.clear_screen(); }
-void WebTerminal::set_cursor_visible(bool visible) { output_.set_cursor_visible(visible); }
 
 // The page has taken in every key event by the time the game runs again.
 bool WebTerminal::key_held(int virtual_key) { return qbx_page_key_held(virtual_key) != 0; }
@@ -56,33 +48,19 @@ bool WebTerminal::ctrl_chord_reaches_game(int letter) const {
     return letter != 'W' || qbx_page_keyboard_locked() != 0;
 }
 
-void WebTerminal::wait_key() {
-    settle();
-    pace_.break_off();
-    qbx_page_wait_press(0);
-}
+void WebTerminal::wait_for_press(bool closes_box) { qbx_page_wait_press(closes_box ? 1 : 0); }
 
-void WebTerminal::sleep_ms(int ms) {
-    settle();
-    std::int64_t deadline = pace_.deadline(now_ns(), ms);
-    std::int64_t left = deadline - now_ns();
+void WebTerminal::wait_until(std::int64_t deadline_ns) {
+    std::int64_t left = deadline_ns - now_ns();
     // Asyncify gives the page its turn even when the deadline has passed.
     emscripten_sleep(left > 0 ? static_cast<unsigned>(left / SleepPace::NS_PER_MS) : 0);
 }
 
-void WebTerminal::message_box(std::string_view caption, std::string_view text) {
-    output_.show_box(caption, text);
-    settle();
-    pace_.break_off();
-    qbx_page_wait_press(1);
-    output_.close_box();
-    settle();
-}
+std::int64_t WebTerminal::now_ns() { return static_cast<std::int64_t>(std::llround(emscripten_get_now() * 1e6)); }
 
 // The widget edits the line as a cooked terminal would and echoes it.
 bool WebTerminal::read_line(std::string& line) {
-    settle(true);
-    pace_.break_off();
+    show_for_input(true);
     std::string typed(LINE_CAPACITY, '\0');
     typed.resize(static_cast<std::size_t>(qbx_page_read_line(typed.data(), LINE_CAPACITY)));
     qbx_page_release_keys();
@@ -95,15 +73,11 @@ void WebTerminal::open_url(const std::string& url) { qbx_page_open_url(url.c_str
 
 // The page's own folder holds the version file, as the project's site
 // holds it beside the download page.
-void WebTerminal::download(const std::string& url, const std::string& path) {
-    settle();
-    pace_.break_off();
+void WebTerminal::fetch(const std::string& url, const std::string& path) {
     std::string body(FETCH_CAPACITY, '\0');
     int length = qbx_page_fetch(file_name_of(url).c_str(), body.data(), FETCH_CAPACITY);
     body.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
     replace_file(path, body);
 }
-
-long long WebTerminal::clock_seconds() { return static_cast<long long>(std::time(nullptr)); }
 
 }  // namespace qbx::platform

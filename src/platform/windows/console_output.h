@@ -3,7 +3,7 @@
 // then the cursor and the attribute for the console's own echo.
 #pragma once
 
-#include "platform/windows/console_frame.h"
+#include "platform/windows/console_screen.h"
 
 namespace qbx::platform {
 

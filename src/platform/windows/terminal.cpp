@@ -5,7 +5,7 @@
 #include <timeapi.h>
 
 #include <cstdio>
-#include <ctime>
+#include <optional>
 
 #include "platform/windows/console_output.h"
 #include "platform/windows/key_event.h"
@@ -81,12 +81,12 @@ WindowsTerminal::~WindowsTerminal() {
     timeEndPeriod(1);
 }
 
-void WindowsTerminal::flush() {
+void WindowsTerminal::flush(bool for_line) {
     ConsoleWindow window = console_window(output_);
     if (window.size != screen_.window()) screen_.resize(window.size);
-    if (window.origin != origin_) screen_.repaint();
+    if (window.origin != origin_) screen_.forget();
     origin_ = window.origin;
-    if (screen_.changed()) draw_frame(output_, screen_.take(), origin_);
+    if (std::optional<ConsoleFrame> frame = screen_.take(for_line)) draw_frame(output_, *frame, origin_);
 }
 
 bool WindowsTerminal::take_input(unsigned long timeout_ms) {
@@ -112,46 +112,31 @@ bool WindowsTerminal::take_input(unsigned long timeout_ms) {
     return pressed;
 }
 
-void WindowsTerminal::write(std::string_view gbk) { screen_.write(gbk); }
-void WindowsTerminal::set_attribute(int attribute) { screen_.set_attribute(attribute); }
-void WindowsTerminal::clear_screen() { screen_.clear_screen(); }
-void WindowsTerminal::set_cursor_visible(bool visible) { screen_.set_cursor_visible(visible); }
-
 bool WindowsTerminal::key_held(int virtual_key) { return GetAsyncKeyState(virtual_key) & 0x8000; }
 
-// Input is dropped before the screen goes out, not after: a key pressed
-// once the player can see the screen always counts.
-void WindowsTerminal::wait_key() {
-    take_input(0);  // keys pressed before the wait began do not end it
-    flush();
-    pace_.break_off();
-    // A resize wakes the wait too: the screen is drawn for the new window.
+void WindowsTerminal::wait_for_press(bool) {
     while (!take_input(INFINITE)) flush();
 }
 
-void WindowsTerminal::sleep_ms(int ms) {
-    flush();
-    std::int64_t now = monotonic_ns();
-    std::int64_t deadline = pace_.deadline(now, ms);
-    // Input that comes meanwhile is taken in, so that Ctrl+C ends the game.
-    for (; now < deadline; now = monotonic_ns()) {
-        take_input(static_cast<DWORD>((deadline - now + SleepPace::NS_PER_MS - 1) / SleepPace::NS_PER_MS));
+// Input that comes meanwhile is taken in, so that Ctrl+C ends the game.
+void WindowsTerminal::wait_until(std::int64_t deadline_ns) {
+    for (std::int64_t now = monotonic_ns(); now < deadline_ns; now = monotonic_ns()) {
+        take_input(static_cast<DWORD>((deadline_ns - now + SleepPace::NS_PER_MS - 1) / SleepPace::NS_PER_MS));
         flush();
     }
 }
 
+std::int64_t WindowsTerminal::now_ns() { return monotonic_ns(); }
+
 void WindowsTerminal::message_box(std::string_view caption, std::string_view text) {
-    flush();
-    pace_.break_off();
+    show_before_wait();
     MessageBoxW(GetConsoleWindow(), widen(text).c_str(), widen(caption).c_str(), MB_ICONERROR | MB_OK);
 }
 
 // Line input starts fresh: whatever was typed before the prompt was shown
 // has been taken as key presses already and is not part of the line.
 bool WindowsTerminal::read_line(std::string& line) {
-    take_input(0);
-    flush();
-    pace_.break_off();
+    show_for_input(true);
     console_.use_line_input();
     std::wstring typed;
     bool got = false;
@@ -200,13 +185,9 @@ bool WindowsTerminal::read_typed_line(std::wstring& typed) {
 
 void WindowsTerminal::open_url(const std::string& url) { open_in_browser(widen(url)); }
 
-void WindowsTerminal::download(const std::string& url, const std::string& path) {
-    flush();
-    pace_.break_off();
+void WindowsTerminal::fetch(const std::string& url, const std::string& path) {
     download_with_curl(widen(url), widen(path));
 }
-
-long long WindowsTerminal::clock_seconds() { return static_cast<long long>(std::time(nullptr)); }
 
 KeyMode probe_key_mode() { return KeyMode::exact; }
 

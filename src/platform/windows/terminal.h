@@ -7,16 +7,15 @@
 #include <string>
 #include <string_view>
 
+#include "platform/framed_terminal.h"
 #include "platform/key_decoder.h"
-#include "platform/sleep_pace.h"
-#include "platform/terminal.h"
-#include "platform/windows/console_frame.h"
+#include "platform/windows/console_screen.h"
 #include "platform/windows/console_output.h"
 #include "platform/windows/console_state.h"
 
 namespace qbx::platform {
 
-class WindowsTerminal : public Terminal {
+class WindowsTerminal : public FramedTerminal {
 public:
     // Takes over the console of standard input and output. Throws
     // std::runtime_error when they are not a console.
@@ -26,23 +25,24 @@ public:
     // Windows knows which keys are held.
     KeyMode key_mode() const { return KeyMode::exact; }
 
-    void write(std::string_view gbk) override;
-    void set_attribute(int attribute) override;
-    void clear_screen() override;
-    void set_cursor_visible(bool visible) override;
     bool key_held(int virtual_key) override;
-    void wait_key() override;
-    void sleep_ms(int ms) override;
+    // The system's own box.
     void message_box(std::string_view caption, std::string_view text) override;
     bool read_line(std::string& line) override;
     void open_url(const std::string& url) override;
-    void download(const std::string& url, const std::string& path) override;
-    long long clock_seconds() override;
 
 private:
-    // The screen goes out now: what changed since the last block, or all
-    // of it when the window moved or changed size.
-    void flush();
+    FramePipeline& screen() override { return screen_; }
+    // What changed since the last block goes out, or all of it when the
+    // window moved or changed size.
+    void flush(bool for_line = false) override;
+    void take_pending_input() override { take_input(0); }
+    // A resize wakes the wait too: the screen is drawn for the new window.
+    void wait_for_press(bool) override;
+    void wait_until(std::int64_t deadline_ns) override;
+    std::int64_t now_ns() override;
+    void fetch(const std::string& url, const std::string& path) override;
+
     // Waits up to timeout_ms for console input and reads all that has come;
     // true when it held a key press. Ends the game on Ctrl+C or Ctrl+Break.
     bool take_input(unsigned long timeout_ms);
@@ -53,7 +53,6 @@ private:
     ConsoleState console_;
     ConsoleScreen screen_;
     WindowOrigin origin_;
-    SleepPace pace_;
 };
 
 }  // namespace qbx::platform

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/gbk.h"
+
 namespace qbx::platform {
 namespace {
 

@@ -14,7 +14,7 @@
 #include "hub/main_menu.h"
 #include "platform/posix/emulated_terminal.h"
 #include "platform/posix/fake_terminal.h"
-#include "platform/ansi/screen_output.h"
+#include "platform/ansi/ansi_screen.h"
 #include "platform/posix/terminal.h"
 #include "platform/replay/session_script.h"
 #include "support/test_support.h"
@@ -97,7 +97,7 @@ private:
     VirtualTerminal& game_;
     std::vector<ScreenSize> sizes_;
     TerminalEncoding encoding_{"UTF-8"};
-    ScreenOutput output_;
+    AnsiScreen output_;
     EmulatedTerminal emulated_;
     int frames_ = 0;
     int boxes_ = 0;
@@ -182,7 +182,7 @@ protected:
     FakeTerminal fake_{FakeTerminal::NO_KITTY};
     PosixTerminal terminal_{fake_.fd(), fake_.fd()};
     TerminalEncoding encoding_{"UTF-8"};
-    ScreenOutput expected_{encoding_, {24, 80}};
+    AnsiScreen expected_{encoding_, {24, 80}};
     EmulatedTerminal emulated_{{24, 80}};
     std::size_t seen_ = 0;
     int steps_ = 0;

@@ -1,4 +1,4 @@
-#include "platform/windows/console_frame.h"
+#include "platform/windows/console_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -46,11 +46,11 @@ TEST(ConsoleScreen, WritesTheRectangleOfWhatChanged) {
         SCOPED_TRACE(c.what);
         ConsoleScreen screen({25, 80});
         menu(screen);
-        ConsoleFrame first = screen.take();
+        ConsoleFrame first = *screen.take();
         EXPECT_EQ(rectangle_of(first), (Rectangle{0, 0, 24, 79}));
         EXPECT_EQ(first.cells.size(), 25u * 80u);
         c.change(screen);
-        ConsoleFrame frame = screen.take();
+        ConsoleFrame frame = *screen.take();
         EXPECT_EQ(rectangle_of(frame), c.written);
         EXPECT_EQ(frame.cells.size(),
                   frame.bottom < 0 ? 0u : static_cast<std::size_t>((frame.bottom - frame.top + 1) * (frame.right - frame.left + 1)));
@@ -61,7 +61,7 @@ TEST(ConsoleScreen, CellsCarryTheConsolesAttributes) {
     ConsoleScreen screen({2, 40});
     screen.set_attribute(14);
     screen.write("新\nA\nB");  // three rows in a window of two: the note below the cursor's row
-    ConsoleFrame frame = screen.take();
+    ConsoleFrame frame = *screen.take();
     ASSERT_EQ(frame.cells.size(), 80u);
     EXPECT_EQ(frame.cells[0], (ConsoleCell{'B', 14}));
     // The note in reverse video: the console's colours swapped.
@@ -77,12 +77,12 @@ TEST(ConsoleScreen, AnEchoedLineOrAResizeWritesTheWholeWindowAgain) {
     menu(screen);
     screen.take();
     screen.echoed("Q0000");
-    ConsoleFrame echoed = screen.take();
+    ConsoleFrame echoed = *screen.take();
     EXPECT_EQ(rectangle_of(echoed), (Rectangle{0, 0, 24, 79}));
     EXPECT_EQ(echoed.cells[2 * 80], (ConsoleCell{'Q', 7}));
     EXPECT_EQ(echoed.cursor_row, 3);
     screen.resize({10, 30});
-    EXPECT_EQ(rectangle_of(screen.take()), (Rectangle{0, 0, 9, 29}));
+    EXPECT_EQ(rectangle_of(*screen.take()), (Rectangle{0, 0, 9, 29}));
 }
 
 }  // namespace

@@ -1,9 +1,8 @@
-#include "platform/ansi/message_box.h"
+#include "platform/message_box.h"
 
 #include <algorithm>
 
 #include "platform/gbk.h"
-#include "platform/ansi/encoding.h"
 
 namespace qbx::platform {
 namespace {

@@ -1,10 +1,10 @@
-#include "platform/ansi/message_box.h"
+#include "platform/message_box.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/ansi/encoding.h"
+#include "platform/gbk.h"
 
 namespace qbx::platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/ansi/screen_output.h"
+#include "platform/ansi/ansi_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +38,7 @@ TEST(SgrForAttribute, MapsWindowsColourBitsToAnsi) {
 }
 
 // The main menu's head, as the game draws it after a clear.
-void menu(ScreenOutput& out) {
+void menu(AnsiScreen& out) {
     out.clear_screen();
     out.set_attribute(14);
     out.write("新");
@@ -51,13 +51,13 @@ void menu(ScreenOutput& out) {
     out.set_attribute(7);
 }
 
-class ScreenOutputTest : public ::testing::Test {
+class AnsiScreenTest : public ::testing::Test {
 protected:
     TerminalEncoding encoding_{"UTF-8"};
-    ScreenOutput out_{encoding_, {24, 80}};
+    AnsiScreen out_{encoding_, {24, 80}};
 };
 
-TEST_F(ScreenOutputTest, TheFirstFrameClearsAndPaintsWhatIsThereInOneSynchronizedWrite) {
+TEST_F(AnsiScreenTest, TheFirstFrameClearsAndPaintsWhatIsThereInOneSynchronizedWrite) {
     menu(out_);
     std::string frame = out_.take_frame();
     EXPECT_EQ(frame.find(SYNC_BEGIN + "\x1b[0m\x1b[2J"), 0u);
@@ -67,23 +67,23 @@ TEST_F(ScreenOutputTest, TheFirstFrameClearsAndPaintsWhatIsThereInOneSynchronize
 }
 
 // From the menu with an A after it, the cursor just after the A.
-TEST_F(ScreenOutputTest, SendsOnlyWhatChanged) {
+TEST_F(AnsiScreenTest, SendsOnlyWhatChanged) {
     struct Case {
         const char* what;
         bool cursor_visible;
-        void (*change)(ScreenOutput&);
+        void (*change)(AnsiScreen&);
         std::string frame;
     } cases[] = {
-        {"the same screen again", false, [](ScreenOutput& out) { menu(out), out.write("A"); }, ""},
-        {"the same screen again, cursor shown", true, [](ScreenOutput& out) { menu(out), out.write("A"); }, ""},
-        {"one narrated glyph: its bytes only", false, [](ScreenOutput& out) { out.write("好"); },
+        {"the same screen again", false, [](AnsiScreen& out) { menu(out), out.write("A"); }, ""},
+        {"the same screen again, cursor shown", true, [](AnsiScreen& out) { menu(out), out.write("A"); }, ""},
+        {"one narrated glyph: its bytes only", false, [](AnsiScreen& out) { out.write("好"); },
          utf8(u8"好")},
-        {"half a glyph: nothing", false, [](ScreenOutput& out) { out.write("\xBA"); }, ""},
-        {"one place further down", false, [](ScreenOutput& out) { out.write("\n\nB"); }, "\x1b[5HB"},
-        {"typed escape sequences go out as text", false, [](ScreenOutput& out) { out.write("\x1b[?1049l"); },
+        {"half a glyph: nothing", false, [](AnsiScreen& out) { out.write("\xBA"); }, ""},
+        {"one place further down", false, [](AnsiScreen& out) { out.write("\n\nB"); }, "\x1b[5HB"},
+        {"typed escape sequences go out as text", false, [](AnsiScreen& out) { out.write("\x1b[?1049l"); },
          "^[[?1049l"},
         {"two places: synchronized", false,
-         [](ScreenOutput& out) {
+         [](AnsiScreen& out) {
              menu(out);
              out.write("A\n\nB");
              out.set_attribute(12);
@@ -93,7 +93,7 @@ TEST_F(ScreenOutputTest, SendsOnlyWhatChanged) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ScreenOutput out(encoding_, {24, 80});
+        AnsiScreen out(encoding_, {24, 80});
         out.set_cursor_visible(c.cursor_visible);
         menu(out);
         out.write("A");
@@ -105,7 +105,7 @@ TEST_F(ScreenOutputTest, SendsOnlyWhatChanged) {
 
 // What the player typed is only ever text on the screen, also when the
 // screen is painted again after a stop.
-TEST_F(ScreenOutputTest, ATypedLineIsPaintedAgainAsText) {
+TEST_F(AnsiScreenTest, ATypedLineIsPaintedAgainAsText) {
     menu(out_);
     out_.take_frame(true);
     out_.echoed("\x1b[?1049l", 8);
