@@ -18,13 +18,22 @@
 #include <string>
 
 #include "platform/gbk.h"
-#include "platform/native_terminal.h"
 #include "platform/paths.h"
+#include "platform/program_console.h"
 #include "platform/replay/recording_terminal.h"
 #include "platform/replay/virtual_terminal.h"
 #include "platform/wrap_words.h"
 #include "progress/save_code.h"
 #include "run_game.h"
+
+// The terminal backend of the system the game was built for.
+#ifdef _WIN32
+#include "platform/windows/terminal.h"
+using NativeTerminal = qbx::platform::WindowsTerminal;
+#else
+#include "platform/posix/terminal.h"
+using NativeTerminal = qbx::platform::PosixTerminal;
+#endif
 
 namespace {
 
@@ -143,7 +152,7 @@ int play(const std::string& record_file) {
     int status = 0;
     std::string message;
     try {
-        qbx::platform::NativeTerminal terminal;
+        NativeTerminal terminal;
         std::ofstream session;
         std::unique_ptr<qbx::platform::RecordingTerminal> recorder;
         if (!record_file.empty()) {

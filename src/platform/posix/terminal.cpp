@@ -1,5 +1,5 @@
 #include "platform/posix/terminal.h"
-#include "platform/native_terminal.h"
+#include "platform/program_console.h"
 
 #include <unistd.h>
 

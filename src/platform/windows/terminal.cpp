@@ -1,5 +1,5 @@
 #include "platform/windows/terminal.h"
-#include "platform/native_terminal.h"
+#include "platform/program_console.h"
 
 #include <windows.h>
 #include <timeapi.h>

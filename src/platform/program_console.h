@@ -1,4 +1,6 @@
-// The terminal backend of the system the game was built for.
+// What the program asks of the console it was started in, outside the
+// game: how the console reports keys, and a last word once the game's own
+// screen is gone. Each backend (posix/, windows/) has its own.
 #pragma once
 
 #include <string>
@@ -6,19 +8,7 @@
 
 #include "platform/key_decoder.h"
 
-#ifdef _WIN32
-#include "platform/windows/terminal.h"
-#else
-#include "platform/posix/terminal.h"
-#endif
-
 namespace qbx::platform {
-
-#ifdef _WIN32
-using NativeTerminal = WindowsTerminal;
-#else
-using NativeTerminal = PosixTerminal;
-#endif
 
 // For --help and --keys: the same probe the game makes at start, with the
 // terminal restored afterwards (every Windows console reports exact keys).
