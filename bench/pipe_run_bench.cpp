@@ -12,6 +12,7 @@
 
 #include "console/console.h"
 #include "levels/levels.h"
+#include "platform/forwarding_terminal.h"
 #include "platform/posix/fake_terminal.h"
 #include "platform/posix/input.h"
 #include "platform/posix/terminal.h"
@@ -25,22 +26,9 @@ constexpr int FRAME_MS = 50;
 constexpr int NARRATION_MS = 30;
 
 // The real terminal with a stopwatch on the frame waits and a player.
-class FrameMeter : public Terminal {
+class FrameMeter : public ForwardingTerminal {
 public:
-    FrameMeter(PosixTerminal& inner, FakeTerminal& fake) : inner_(inner), fake_(fake) {}
-
-    void write(std::string_view gbk) override { inner_.write(gbk); }
-    void set_attribute(int attribute) override { inner_.set_attribute(attribute); }
-    void clear_screen() override { inner_.clear_screen(); }
-    void set_cursor_visible(bool visible) override { inner_.set_cursor_visible(visible); }
-    bool key_held(int virtual_key) override { return inner_.key_held(virtual_key); }
-    bool exact_keys() const override { return inner_.exact_keys(); }
-    void set_real_time(bool on) override { inner_.set_real_time(on); }
-    void message_box(std::string_view caption, std::string_view text) override { inner_.message_box(caption, text); }
-    bool read_line(std::string& line) override { return inner_.read_line(line); }
-    void open_url(const std::string& url) override { inner_.open_url(url); }
-    void download(const std::string& url, const std::string& path) override { inner_.download(url, path); }
-    long long clock_seconds() override { return inner_.clock_seconds(); }
+    FrameMeter(PosixTerminal& inner, FakeTerminal& fake) : ForwardingTerminal(inner), fake_(fake) {}
 
     // A key well after the wait began, so that the Ctrl+Z that skipped the
     // story has long been let go when the run polls it.
@@ -74,7 +62,6 @@ public:
     }
 
 private:
-    PosixTerminal& inner_;
     FakeTerminal& fake_;
     bool skipped_ = false;
     std::vector<std::vector<std::int64_t>> frame_starts_{1};

@@ -12,7 +12,7 @@ constexpr std::size_t RECORDED_LINE_LIMIT = 4096;
 }  // namespace
 
 RecordingTerminal::RecordingTerminal(Terminal& inner, std::ostream& session)
-    : inner_(inner), session_(session) {
+    : ForwardingTerminal(inner), session_(session) {
     session_ << "# recorded by qbx\nclock " << inner_.clock_seconds() << "\n" << std::flush;
 }
 

@@ -15,6 +15,7 @@
 #include "platform/posix/emulated_terminal.h"
 #include "platform/posix/fake_terminal.h"
 #include "platform/ansi/ansi_screen.h"
+#include "platform/forwarding_terminal.h"
 #include "platform/posix/terminal.h"
 #include "platform/replay/session_script.h"
 #include "support/test_support.h"
@@ -23,13 +24,13 @@ namespace qbx::platform {
 namespace {
 
 // Plays a session on the virtual terminal and sends the same output through
-// the POSIX screen output to an emulated terminal, whose window changes
+// the ANSI screen to an emulated terminal, whose window changes
 // size every few frames; at every point where the game blocks, the
 // emulated screen must equal the model.
-class MirroredTerminal : public Terminal {
+class MirroredTerminal : public ForwardingTerminal {
 public:
     MirroredTerminal(VirtualTerminal& game, std::vector<ScreenSize> sizes)
-        : game_(game), sizes_(std::move(sizes)), output_(encoding_, sizes_[0]), emulated_(sizes_[0]) {}
+        : ForwardingTerminal(game), game_(game), sizes_(std::move(sizes)), output_(encoding_, sizes_[0]), emulated_(sizes_[0]) {}
 
     void write(std::string_view gbk) override {
         game_.write(gbk);
@@ -47,7 +48,6 @@ public:
         game_.set_cursor_visible(visible);
         output_.set_cursor_visible(visible);
     }
-    bool key_held(int key) override { return game_.key_held(key); }
     void wait_key() override {
         frame();
         game_.wait_key();
@@ -72,9 +72,6 @@ public:
         output_.echoed(line, line.size());
         return true;
     }
-    void open_url(const std::string& url) override { game_.open_url(url); }
-    void download(const std::string& url, const std::string& path) override { game_.download(url, path); }
-    long long clock_seconds() override { return game_.clock_seconds(); }
 
     int frames() const { return frames_; }
     int boxes() const { return boxes_; }
