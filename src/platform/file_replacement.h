@@ -2,7 +2,11 @@
 // content goes into a fresh file beside the old one, created new (so never
 // through a link or into something already there), and is renamed over it
 // once complete: a link or a device in the file's place is replaced, never
-// written through, and the old file stays whole until then.
+// written through, and the old file stays whole until then. The fresh file
+// has no name until it is complete where the system allows (Linux), and
+// fresh files an earlier game was killed before taking away are removed
+// at the next write; the folder is synced after the rename, so the new file
+// survives a power loss.
 #pragma once
 
 #include <string>
@@ -32,6 +36,9 @@ public:
 
 private:
     void close_file();
+#ifndef _WIN32
+    bool name_fresh_file();
+#endif
 
     std::string path_;
     std::string fresh_;

@@ -78,6 +78,7 @@ TEST_F(UpdateCheckTest, ReadsTheFirstCharacterOfWhatTheServerSent) {
         {"no news", http("200 OK", "1\n"), 0, "1\n"},
         {"an error page", http("404 Not Found", "<html>gone</html>"), 1, "<html>gone</html>"},
         {"empty answer", http("200 OK", ""), 0, ""},
+        {"an answer no version file is", http("200 OK", "4" + std::string(1 << 20, 'x')), 0, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

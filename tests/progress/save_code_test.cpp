@@ -129,5 +129,16 @@ TEST_F(SaveCodeTest, SavingNeverWritesThroughALink) {
     EXPECT_EQ(file("userdata.txt"), "Q0000");
 }
 
+// A link in the save's own place is replaced by the save, as the README
+// says: the file it pointed to stays as it was.
+TEST_F(SaveCodeTest, ALinkInTheSavesPlaceBecomesThePlainSave) {
+    write_file("elsewhere.txt", "Rc000");
+    std::filesystem::create_symlink(dir_ / "elsewhere.txt", dir_ / "userdata.txt");
+    ASSERT_TRUE(write_save_file("Q0000"));
+    EXPECT_FALSE(std::filesystem::is_symlink(dir_ / "userdata.txt"));
+    EXPECT_EQ(file("userdata.txt"), "Q0000");
+    EXPECT_EQ(file("elsewhere.txt"), "Rc000");
+}
+
 }  // namespace
 }  // namespace qbx::test

@@ -12,9 +12,11 @@
 
 int wmain(int argc, wchar_t** argv) {
     // The build of the checks keeps the default web host.
-    const wchar_t* expected[] = {L"-s", L"-m", L"10", L"https://qbx.example.org/qbx/data.txt"};
-    if (argc != 5) return 2;
-    for (int i = 0; i < 4; ++i)
+    const wchar_t* expected[] = {L"-s", L"-m", L"10", L"--max-filesize", L"65536",
+                                 L"https://qbx.example.org/qbx/data.txt"};
+    constexpr int ARGUMENTS = sizeof expected / sizeof expected[0];
+    if (argc != ARGUMENTS + 1) return 2;
+    for (int i = 0; i < ARGUMENTS; ++i)
         if (std::wcscmp(argv[i + 1], expected[i]) != 0) return 2;
     _setmode(_fileno(stdout), _O_BINARY);  // bytes as they came, like curl
     std::fputs("9.9.9\n", stdout);

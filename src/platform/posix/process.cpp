@@ -1,5 +1,6 @@
 #include "platform/posix/process.h"
 
+#include "platform/curl_options.h"
 #include "platform/file_replacement.h"
 
 #include <fcntl.h>
@@ -80,7 +81,10 @@ int run_into_file(const std::vector<std::string>& argv, const std::string& path)
 
 void download_with_curl(const std::string& url, const std::string& path) {
     // Whatever a failed transfer wrote is not a version file.
-    if (run_into_file({"curl", "-s", "-m", "10", url}, path) != 0) replace_file(path, "");
+    std::vector<std::string> argv = {"curl"};
+    for (const std::string& option : curl_options()) argv.push_back(option);
+    argv.push_back(url);
+    if (run_into_file(argv, path) != 0) replace_file(path, "");
 }
 
 }  // namespace qbx::platform

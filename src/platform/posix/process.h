@@ -16,8 +16,8 @@ bool start_detached(const std::vector<std::string>& argv);
 // it could not be run.
 int run_into_file(const std::vector<std::string>& argv, const std::string& path);
 
-// The version download: curl in silent mode with a time limit, so a dead
-// network cannot hang the game. A failed fetch leaves the file empty.
+// The version download: curl with the options of curl_options.h. A failed
+// fetch (a file too large included) leaves the file empty.
 void download_with_curl(const std::string& url, const std::string& path);
 
 }  // namespace qbx::platform

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "platform/curl_options.h"
 #include "platform/file_replacement.h"
 #include "platform/windows/command_line.h"
 #include "platform/windows/wide.h"
@@ -115,7 +116,10 @@ int run_into_file(const std::vector<std::wstring>& argv, const std::wstring& pat
 
 void download_with_curl(const std::wstring& url, const std::wstring& path) {
     // Whatever a failed transfer wrote is not a version file.
-    if (run_into_file({curl_program(), L"-s", L"-m", L"10", url}, path) != 0) replace_file(narrow(path), "");
+    std::vector<std::wstring> argv = {curl_program()};
+    for (const std::string& option : curl_options()) argv.push_back(widen(option));
+    argv.push_back(url);
+    if (run_into_file(argv, path) != 0) replace_file(narrow(path), "");
 }
 
 }  // namespace qbx::platform

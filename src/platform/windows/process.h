@@ -19,9 +19,9 @@ bool open_in_browser(const std::wstring& url);
 // Returns the program's exit status, or -1 when it could not be run.
 int run_into_file(const std::vector<std::wstring>& argv, const std::wstring& path);
 
-// The version download: curl (part of Windows since Windows 10 1803) in
-// silent mode with a time limit, so a dead network cannot hang the game. A
-// failed fetch leaves the file empty.
+// The version download: curl (part of Windows since Windows 10 1803) with
+// the options of curl_options.h. A failed fetch (a file too large included)
+// leaves the file empty.
 void download_with_curl(const std::wstring& url, const std::wstring& path);
 
 }  // namespace qbx::platform
