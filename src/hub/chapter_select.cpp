@@ -91,7 +91,8 @@ void draw_chapter_one(Console& console, const Progress& progress) {
     put(console, GREY, "开始冒险吧!\n");
     reset_colour(console);
     for (const Level& level : CHAPTER_ONE) level_line(console, progress, level);
-    put(console, GREY, !progress.run.settings.show_all_level_names ? "挑战关卡I:暂未制作,敬请期待!" : "挑战关卡I:拼手速大战!(敬请期待)");
+    put(console, GREY,
+        progress.run.settings.show_all_level_names ? "挑战关卡I:拼手速大战!(敬请期待)" : "挑战关卡I:暂未制作,敬请期待!");
     put(console, "\n\n");
     put(console, BRIGHT_MAGENTA, CTRL_Z_TIP);
     put(console, BRIGHT_BLUE, "如果想游玩关卡,请按下关卡编号+3对应的数字按键\n小贴士:单击按键B即可返回首页!\n\n");

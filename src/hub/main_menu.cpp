@@ -68,7 +68,8 @@ void menu_pass(Game game) {
     if (ctrl_chord(console, 'E')) clear_screen(console), settings_screen(game);
     if (ctrl_chord(console, 'Z')) clear_screen(console), notice_board_screen(console);
     if (key_down(console, '1')) clear_screen(console), chapter_one_screen(game);
-    if (key_down(console, '2') && game.progress.saved.chapter_one_cleared > 6) clear_screen(console), chapter_two_screen(game);
+    if (key_down(console, '2') && game.progress.saved.chapter_one_cleared > 6)
+        clear_screen(console), chapter_two_screen(game);
     if (key_down(console, 'C')) clear_screen(console), command_console_screen(game);
     if (key_down(console, 'G')) console.terminal.open_url(download_page_url());
     if (key_down(console, 'S')) clear_screen(console), shop_screen(game);

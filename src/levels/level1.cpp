@@ -113,7 +113,8 @@ void play_level1(Game game) {
             }
         }
         if (detour == Detour::active && (me.row == DETOUR_ROW || me.col == DETOUR_COL)) detour = Detour::spoiled;
-        if (story == Story::locked && me == THE_DOOR && mode != Difficulty::easy && detour == Detour::active) return clear(game);
+        if (story == Story::locked && me == THE_DOOR && mode != Difficulty::easy && detour == Detour::active)
+            return clear(game);
         if (story == Story::locked && me == KEY_FIRST) {
             story = Story::escaped;
             key_runs(maze, KEY_FIRST, KEY_SECOND);

@@ -147,7 +147,8 @@ void play_level4(Game game) {
 
         if (mode == Difficulty::easy && key_down(console, '1') && level.code_keys <= 1) ++level.code_keys;
         if (mode == Difficulty::easy && key_down(console, '3') && level.code_keys == 2) ++level.code_keys;
-        if (mode == Difficulty::normal && key_down(console, '2') && level.tv_on && level.philosopher == Philosopher::in_the_tv) {
+        if (mode == Difficulty::normal && key_down(console, '2') && level.tv_on &&
+            level.philosopher == Philosopher::in_the_tv) {
             level.philosopher = Philosopher::called_out;
             cell(maze, OUT_OF_THE_TV) = PHILOSOPHER;
         }

@@ -194,7 +194,8 @@ void play_level5(Game game) {
             sleep_seconds(console, 1);
             return blast_ending(game);
         }
-        if (game.progress.saved.purchases.energy_shotgun && shot_hits(console, me, level.monster_at)) level.gun = Gun::fired;
+        bool has_shotgun = game.progress.saved.purchases.energy_shotgun;
+        if (has_shotgun && shot_hits(console, me, level.monster_at)) level.gun = Gun::fired;
         if (ctrl_chord(console, 'Z')) return;
 
         pick_up(maze, level);

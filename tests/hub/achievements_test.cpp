@@ -24,7 +24,7 @@ TEST_F(AchievementsTest, AllLockedInGrey) {
 }
 
 TEST_F(AchievementsTest, AllWonInGreenWithTheirStories) {
-    progress.saved.achievements.math_genius = progress.saved.achievements.close_chase = progress.saved.achievements.power_of_money = true;
+    progress.saved.achievements = {.math_genius = true, .close_chase = true, .power_of_money = true};
     script("key x\n");
     EXPECT_TRUE(returns([&] { achievements_screen(console(), progress.saved.achievements); }));
     EXPECT_GBK_EQ(colors(),

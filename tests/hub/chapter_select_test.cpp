@@ -76,7 +76,7 @@ TEST_F(ChapterSelectTest, EveryLevelInTheColourOfItsState) {
          "{8}挑战关卡I:拼手速大战!(敬请期待)\n"},
     };
     for (const Case& row : cases) {
-        SCOPED_TRACE("progress.saved.chapter_one_cleared = " + std::to_string(row.cleared) + ", progress.run.settings.show_all_level_names = " + std::to_string(row.all_names));
+        SCOPED_TRACE("chapter one cleared: " + std::to_string(row.cleared) + ", all names: " + std::to_string(row.all_names));
         progress.saved.chapter_one_cleared = row.cleared;
         progress.run.settings.show_all_level_names = row.all_names;
         script("");
@@ -168,7 +168,7 @@ TEST_F(ChapterSelectTest, ChapterTwo) {
         {1, "{10}第八关:计算小能手\n"},
     };
     for (const Case& row : cases) {
-        SCOPED_TRACE("progress.saved.chapter_two_cleared = " + std::to_string(row.cleared));
+        SCOPED_TRACE("chapter two cleared: " + std::to_string(row.cleared));
         progress.saved.chapter_one_cleared = 7;
         progress.saved.chapter_two_cleared = row.cleared;
         script("");

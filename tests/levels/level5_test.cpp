@@ -93,7 +93,8 @@ TEST_F(Level5Test, PlaysToEveryEnding) {
         EXPECT_GBK_EQ(screen(), c.ending);
         EXPECT_EQ(progress.saved.chapter_one_cleared, c.cleared_after);
         EXPECT_EQ(progress.saved.coins, c.coins);
-        EXPECT_EQ((std::array<int, 3>{progress.saved.achievements.math_genius, progress.saved.achievements.close_chase, progress.saved.achievements.power_of_money}), c.achievements);
+        const Achievements& won = progress.saved.achievements;
+        EXPECT_EQ((std::array<int, 3>{won.math_genius, won.close_chase, won.power_of_money}), c.achievements);
         EXPECT_EQ(file("userdata.txt"), c.saved);
     }
 }
