@@ -45,8 +45,9 @@ void sleep_seconds(Console& console, double seconds);
 void coming_soon_box(Console& console);
 
 bool key_down(Console& console, int virtual_key);
-// Ctrl held with a letter. Ctrl+Z leaves a level and skips a story; Ctrl
-// with a move key fires the energy shotgun that way.
+// Ctrl held with a letter. On the main menu Ctrl+E opens the settings and
+// Ctrl+Z the notice board; in play Ctrl+Z leaves a level or skips a story,
+// and Ctrl with a move key fires the energy shotgun that way.
 bool ctrl_chord(Console& console, int letter);
 
 void draw_logo(Console& console);

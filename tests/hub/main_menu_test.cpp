@@ -30,7 +30,7 @@ const std::string HINTS =
 
 TEST_F(MainMenuTest, ShowsTheStateOfBothChaptersAndTheVersion) {
     struct Case {
-        int cs1, cs2;
+        int chapter_one, chapter_two;
         bool news;
         std::string chapters;
         std::string version;
@@ -50,8 +50,8 @@ TEST_F(MainMenuTest, ShowsTheStateOfBothChaptersAndTheVersion) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.chapters);
-        progress.saved.chapter_one_cleared = c.cs1;
-        progress.saved.chapter_two_cleared = c.cs2;
+        progress.saved.chapter_one_cleared = c.chapter_one;
+        progress.saved.chapter_two_cleared = c.chapter_two;
         progress.run.newer_version = c.news;
         auto& t = pass("");
         EXPECT_GBK_EQ(t.screen_colors(), LOGO + "{8}请选择想要游玩的章节:\n" + c.chapters + HINTS + c.version);
@@ -110,7 +110,7 @@ TEST_F(MainMenuTest, AKeyThatClosesAScreenReachesTheLaterTests) {
 TEST_F(MainMenuTest, KeysOpenTheirScreens) {
     struct Case {
         const char* keys;
-        int cs1;
+        int chapter_one;
         const char* shown;  // in the transcript, or nothing when absent
         bool opens;
     } cases[] = {
@@ -124,7 +124,7 @@ TEST_F(MainMenuTest, KeysOpenTheirScreens) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
         progress = {};
-        progress.saved.chapter_one_cleared = c.cs1;
+        progress.saved.chapter_one_cleared = c.chapter_one;
         auto& t = pass(std::string("key ") + c.keys + "\n");
         EXPECT_EQ(t.transcript().find(c.shown) != std::string::npos, c.opens);
     }
