@@ -28,8 +28,6 @@ std::optional<unsigned> flag_bits(char ch) {
 
 bool bit(unsigned bits, int n) { return ((bits >> n) & 1) != 0; }
 
-}  // namespace
-
 char achievements_digit(const Achievements& a) {
     return FLAG_DIGITS[(a.math_genius * 1 + a.close_chase * 2 + a.power_of_money * 4) % FLAG_DIGITS.size()];
 }
@@ -37,6 +35,14 @@ char achievements_digit(const Achievements& a) {
 char purchases_digit(const Purchases& p) {
     return PURCHASE_DIGITS[(p.energy_shotgun * 1 + p.energy_shield * 2) % PURCHASE_DIGITS.size()];
 }
+
+// An unknown character (or none) is no coins.
+int coins_in_code(const std::string& code) {
+    size_t index = COIN_TENS_DIGITS.find(at(code, 0));
+    return index == std::string_view::npos || at(code, 0) == '\0' ? 0 : static_cast<int>(index) * 10;
+}
+
+}  // namespace
 
 std::string save_code(const SavedProgress& saved) {
     // Counts of 260 and more keep the top character (250): the code stays
@@ -52,11 +58,6 @@ std::string save_code(const SavedProgress& saved) {
     code += purchases_digit(saved.purchases);
     code += level(saved.chapter_two_cleared);
     return code;
-}
-
-int coins_in_code(const std::string& code) {
-    size_t index = COIN_TENS_DIGITS.find(at(code, 0));
-    return index == std::string_view::npos || at(code, 0) == '\0' ? 0 : static_cast<int>(index) * 10;
 }
 
 DecodedCode decode_save_code(const std::string& code) {

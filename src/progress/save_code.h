@@ -22,9 +22,6 @@ inline constexpr std::string_view PURCHASE_DIGITS = "0123456789";
 inline constexpr const char* SAVE_FILE = "userdata.txt";
 
 std::string save_code(const SavedProgress& saved);
-char achievements_digit(const Achievements& achievements);
-char purchases_digit(const Purchases& purchases);
-int coins_in_code(const std::string& code);
 
 // A typed code read in the game's order. A bad flag character clears the
 // flags it stands for; a bad level character refuses the whole code
