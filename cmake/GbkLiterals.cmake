@@ -1,12 +1,15 @@
 # Every game text is GBK at run time, while the sources are UTF-8.
 #
-# GCC and MinGW store the literals as GBK themselves (-fexec-charset=GBK),
-# MSVC too (/execution-charset:.936). Clang stores only UTF-8, so for it the
-# build compiles generated copies of the sources under src/, tests/ and
-# bench/ whose narrow literals are GBK octal escapes (tools/gbk_literals).
-# Every target's sources and include folders are pointed at the copies once
-# the whole project is read, so targets are written the same way for every
-# compiler. Defines QBX_CHARSET_FLAGS, the flags for compiling game texts.
+# qbx_gbk_literals(TARGET), called beside each target that compiles game
+# texts, has the narrow string literals of its sources stored as GBK:
+# - GCC and MinGW store them so themselves (-fexec-charset=GBK), MSVC too
+#   (/execution-charset:.936): the target gets those flags.
+# - Clang stores only UTF-8, so the target compiles generated copies of its
+#   sources under src/, tests/ and bench/ whose narrow literals are GBK
+#   octal escapes (tools/gbk_literals), and its include folders under them
+#   point at the copies of the headers. This happens once the whole project
+#   is read, so sources added to the target after the call are converted
+#   too; the target's CMake code stays the same for every compiler.
 
 include(CheckCXXSourceCompiles)
 
@@ -31,9 +34,15 @@ endif()
 _qbx_check_gbk_literals("${QBX_CHARSET_FLAGS}" QBX_COMPILER_STORES_GBK)
 if(QBX_COMPILER_STORES_GBK)
     message(STATUS "String literals: the compiler stores them as GBK")
+    function(qbx_gbk_literals target)
+        target_compile_options(${target} PRIVATE ${QBX_CHARSET_FLAGS})
+    endfunction()
     return()
 endif()
-set(QBX_CHARSET_FLAGS "")
+
+function(qbx_gbk_literals target)
+    set_property(GLOBAL APPEND PROPERTY QBX_GBK_TARGETS ${target})
+endfunction()
 
 # The converter runs on the build machine: built here, with the build's own
 # compiler unless the game is cross-built.
@@ -95,16 +104,6 @@ function(_qbx_copy_rule source)
     set_property(GLOBAL APPEND PROPERTY QBX_GBK_COPY_FILES ${copy})
 endfunction()
 
-function(_qbx_targets_under dir out)
-    get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
-    get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
-    foreach(subdir ${subdirs})
-        _qbx_targets_under(${subdir} more)
-        list(APPEND targets ${more})
-    endforeach()
-    set(${out} ${targets} PARENT_SCOPE)
-endfunction()
-
 function(_qbx_map_paths target property base)
     get_target_property(paths ${target} ${property})
     if(NOT paths)
@@ -134,23 +133,18 @@ function(_qbx_compile_gbk_copies)
         _qbx_copy_rule(${header})
     endforeach()
 
-    _qbx_targets_under(${PROJECT_SOURCE_DIR} targets)
-    set(compiled "")
+    get_property(targets GLOBAL PROPERTY QBX_GBK_TARGETS)
+    list(REMOVE_DUPLICATES targets)
     foreach(target ${targets})
-        get_target_property(type ${target} TYPE)
         get_target_property(base ${target} SOURCE_DIR)
         _qbx_map_paths(${target} INTERFACE_INCLUDE_DIRECTORIES ${base})
-        if(type STREQUAL "UTILITY" OR type STREQUAL "INTERFACE_LIBRARY")
-            continue()
-        endif()
         _qbx_map_paths(${target} SOURCES ${base})
         _qbx_map_paths(${target} INCLUDE_DIRECTORIES ${base})
-        list(APPEND compiled ${target})
     endforeach()
 
     get_property(copies GLOBAL PROPERTY QBX_GBK_COPY_FILES)
     add_custom_target(qbx_gbk_copies DEPENDS ${copies})
-    foreach(target ${compiled})
+    foreach(target ${targets})
         add_dependencies(${target} qbx_gbk_copies)
     endforeach()
 endfunction()

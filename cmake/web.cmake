@@ -30,6 +30,7 @@ add_executable(qbx_web
     src/web_main.cpp
     src/platform/web/save_mirror.cpp
     src/platform/web/web_terminal.cpp)
+qbx_gbk_literals(qbx_web)
 target_link_libraries(qbx_web PRIVATE qbx_core)
 set_target_properties(qbx_web PROPERTIES
     OUTPUT_NAME qbx SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${QBX_PAGE_DIR})
