@@ -58,12 +58,14 @@ struct Progress {
 
 void add_coins(SavedProgress& saved, int coins);
 
-// What a first clear did, for the screen to tell in this order: the coins
-// paid, the achievement won with them, the save.
+// A save: the code, and whether the save file took it.
 struct SaveResult {
     std::string code;
     bool written = false;
 };
+
+// What a first clear did, for the screen to tell in this order: the coins
+// paid, the achievement won with them, the save.
 struct FirstClear {
     bool first = false;  // nothing else happened when false
     int coins = 0;
