@@ -3,7 +3,8 @@
 # MinGW-w64 (incrementally, in build/windows-check), then under Wine plays
 # every recorded journey of tests/sessions through --replay, compared with
 # its expected screens as on Linux, drives the console backend in a
-# terminal (console_under_wine.py), and builds the zip a player unpacks,
+# terminal (console_under_wine.py), reads the mazes back from a console
+# window (console_window_under_wine.py), and builds the zip a player unpacks,
 # whose stripped qbx.exe plays from another folder.
 #
 # usage: run_windows_checks.sh SOURCE_DIR
@@ -26,6 +27,7 @@ own_tree "$build"
 cd "$source_dir"
 [ -f "$build/CMakeCache.txt" ] || quietly "$build/configure.log" cmake --preset windows -B "$build"
 quietly "$build/build.log" cmake --build "$build"
+quietly "$build/build.log" cmake --build "$build" --target qbx_console_cells
 [ "$build/fake-curl.exe" -nt "$here/fake_curl.cpp" ] ||
     quietly "$build/fake-curl.log" x86_64-w64-mingw32-g++-posix -municode -static -O1 \
         -o "$build/fake-curl.exe" "$here/fake_curl.cpp"
@@ -55,6 +57,13 @@ for session in "${sessions[@]}"; do
     fi
 done
 python3 "$here/console_under_wine.py" "$build/qbx.exe" "$build/strings" || failed+=("the console under Wine")
+if command -v xvfb-run >/dev/null && command -v wineconsole >/dev/null; then
+    python3 "$here/console_window_under_wine.py" "$build/qbx_console_cells.exe" || failed+=("the mazes in a Wine console window")
+elif [ -n "${CI:-}" ]; then
+    failed+=("the mazes in a Wine console window (xvfb-run or wineconsole missing)")
+else
+    echo "skipped: the mazes in a Wine console window (needs xvfb-run and wineconsole)"
+fi
 
 # The zip: one folder holding qbx.exe without symbols or debug information,
 # strings/ and the read-me. Unpacked, the game finds its notice pages

@@ -9,8 +9,17 @@ namespace {
 std::uint16_t console_attributes(const Cell& cell) {
     int attribute = cell.attribute & 0xFF;
     if (cell.attribute & REVERSE_VIDEO) attribute = (attribute & 0x0F) << 4 | attribute >> 4;
-    std::uint16_t halves = cell.part == Cell::wide_left ? LEADING_BYTE : cell.part == Cell::wide_right ? TRAILING_BYTE : 0;
-    return static_cast<std::uint16_t>(attribute | halves);
+    return static_cast<std::uint16_t>(attribute);
+}
+
+ConsoleCell console_cell(const Grid& grid, int row, int column, WideGlyphCells wide) {
+    const Cell& cell = grid.at(row, column);
+    const std::uint16_t attributes = console_attributes(cell);
+    if (cell.part == Cell::whole) return {cell.glyph, attributes};
+    if (wide == WideGlyphCells::glyph_then_blank)
+        return {cell.part == Cell::wide_left ? cell.glyph : std::uint16_t{' '}, attributes};
+    if (cell.part == Cell::wide_left) return {cell.glyph, static_cast<std::uint16_t>(attributes | LEADING_BYTE)};
+    return {grid.at(row, column - 1).glyph, static_cast<std::uint16_t>(attributes | TRAILING_BYTE)};
 }
 
 }  // namespace
@@ -58,12 +67,7 @@ void ConsoleCellLayout::encode(const Frame& frame) {
         }
     }
     for (int r = frame_.top; r <= frame_.bottom; ++r)
-        for (int c = frame_.left; c <= frame_.right; ++c) {
-            const Cell& cell = view.grid.at(r, c);
-            // The console wants the glyph in both of its cells.
-            std::uint16_t glyph = cell.part == Cell::wide_right ? view.grid.at(r, c - 1).glyph : cell.glyph;
-            frame_.cells.push_back({glyph, console_attributes(cell)});
-        }
+        for (int c = frame_.left; c <= frame_.right; ++c) frame_.cells.push_back(console_cell(view.grid, r, c, wide_));
 }
 
 }  // namespace qbx::platform

@@ -44,21 +44,32 @@ struct ConsoleFrame {
     bool has_cells() const { return !cells.empty(); }
 };
 
+// How a glyph two columns wide fills its two cells. A Windows console
+// takes the glyph in both, flagged as its leading and trailing half. Wine's
+// console window draws each cell's character, a wide one over two cells'
+// width, and ignores the flags: there the glyph goes in the first cell and
+// a blank in the second, so that the glyph covers both and what follows it
+// lines up.
+enum class WideGlyphCells { flagged_halves, glyph_then_blank };
+
 // Lays a frame out as the console takes it: the rectangle round every
 // changed cell, or the whole window when its cells are not known.
 class ConsoleCellLayout : public FrameEncoder {
 public:
+    explicit ConsoleCellLayout(WideGlyphCells wide) : wide_(wide) {}
     void encode(const Frame& frame) override;
     ConsoleFrame take() { return std::exchange(frame_, {}); }
 
 private:
+    WideGlyphCells wide_;
     ConsoleFrame frame_;
 };
 
 class ConsoleScreen : public FramePipeline {
 public:
-    explicit ConsoleScreen(ScreenSize window, GlyphColumns columns = double_width)
-        : FramePipeline(window, std::move(columns), CellMatch::exactly) {}
+    explicit ConsoleScreen(ScreenSize window, GlyphColumns columns = double_width,
+                           WideGlyphCells wide = WideGlyphCells::flagged_halves)
+        : FramePipeline(window, std::move(columns), CellMatch::exactly), layout_(wide) {}
 
     // The console echoed a typed line (here in GBK) and its line end at the
     // cursor, wrapping at its buffer's width (which may be wider than the

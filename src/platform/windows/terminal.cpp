@@ -51,12 +51,22 @@ ConsoleWindow console_window(HANDLE output) {
     return {{w.Top, w.Left}, {w.Bottom - w.Top + 1, w.Right - w.Left + 1}};
 }
 
-// Wine's console keeps one character per cell, whatever its width; a
-// Windows console gives a glyph of code page 936 two.
-GlyphColumns console_glyph_columns() {
+// The cells a glyph of code page 936 gets, as the console draws them.
+struct GlyphCells {
+    GlyphColumns columns;
+    WideGlyphCells wide;
+};
+
+GlyphCells console_glyph_cells() {
     bool wine = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
-    if (wine) return [](std::uint16_t) { return 1; };
-    return double_width;
+    if (!wine) return {double_width, WideGlyphCells::flagged_halves};
+    // Wine's console on a terminal (its console window is never shown
+    // there) hands the terminal one character a cell, and the terminal
+    // gives a glyph two columns: one cell each.
+    HWND window = GetConsoleWindow();
+    if (window != nullptr && !IsWindowVisible(window))
+        return {[](std::uint16_t) { return 1; }, WideGlyphCells::flagged_halves};
+    return {double_width, WideGlyphCells::glyph_then_blank};
 }
 
 ConsoleKey classify(const KEY_EVENT_RECORD& key) {
@@ -70,7 +80,7 @@ WindowsTerminal::WindowsTerminal()
     : input_(GetStdHandle(STD_INPUT_HANDLE)),
       output_(GetStdHandle(STD_OUTPUT_HANDLE)),
       console_(input_, output_),
-      screen_(console_window(output_).size, console_glyph_columns()),
+      screen_(console_window(output_).size, console_glyph_cells().columns, console_glyph_cells().wide),
       origin_(console_window(output_).origin) {
     // Sleeps and waits to the millisecond instead of the default 15.6 ms tick.
     timeBeginPeriod(1);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace qbx::platform {
 namespace {
@@ -70,6 +71,35 @@ TEST(ConsoleScreen, CellsCarryTheConsolesAttributes) {
     EXPECT_EQ(frame.cursor_row, 0);
     EXPECT_EQ(frame.cursor_column, 1);
     EXPECT_EQ(frame.attribute, 14);
+}
+
+// A wall row and a floor row of a maze: what follows each glyph stands in
+// the same column either way.
+TEST(ConsoleScreen, AWideGlyphFillsItsTwoCellsAsTheConsoleDrawsThem) {
+    const std::uint16_t WALL = 0xC7BD;  // 墙
+    const ConsoleCell blank{' ', 10};
+    struct Case {
+        const char* console;
+        WideGlyphCells wide;
+        ConsoleCell left, right;
+    } cases[] = {
+        {"Windows: the glyph in both halves, flagged", WideGlyphCells::flagged_halves, {WALL, 10 | LEADING_BYTE},
+         {WALL, 10 | TRAILING_BYTE}},
+        {"Wine: the glyph, then a blank", WideGlyphCells::glyph_then_blank, {WALL, 10}, blank},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.console);
+        ConsoleScreen screen({3, 8}, double_width, c.wide);
+        screen.set_attribute(10);
+        screen.write("墙墙墙\n墙  墙");
+        std::optional<ConsoleFrame> frame = screen.take();
+        ASSERT_TRUE(frame);
+        ASSERT_EQ(frame->cells.size(), 24u);
+        const std::vector<ConsoleCell> walls = {c.left, c.right, c.left, c.right, c.left, c.right};
+        const std::vector<ConsoleCell> floor = {c.left, c.right, blank, blank, c.left, c.right};
+        EXPECT_EQ(std::vector<ConsoleCell>(frame->cells.begin(), frame->cells.begin() + 6), walls);
+        EXPECT_EQ(std::vector<ConsoleCell>(frame->cells.begin() + 8, frame->cells.begin() + 14), floor);
+    }
 }
 
 TEST(ConsoleScreen, AnEchoedLineOrAResizeWritesTheWholeWindowAgain) {
