@@ -64,7 +64,7 @@ int main() {
     const auto folder = std::filesystem::temp_directory_path() / "qbx-screens-bench";
     std::filesystem::create_directories(folder);
     std::filesystem::current_path(folder);
-    const std::string pipe_run = SIGN_IN_CHAPTER_TWO + "key 2\nkey 4\n" + qbx::test::flight(2, qbx::test::right_lanes(2));
+    const std::string pipe_run = SIGN_IN_CHAPTER_TWO + "key 2\nkey 4\n" + qbx::test::flight(2, qbx::test::right_lanes(qbx::Difficulty::normal));
     const Workload workloads[] = {
         {"sign-in + main menu", SIGN_IN, EVERY_FRAME, "", 0, 134.2},
         {"menus: chapter, shop, awards", SIGN_IN + "key 1\nkey b\nkey s\nkey b\nkey 9\nkey b\n", KEY_WAITS, "", 0, 0},

@@ -128,23 +128,23 @@ TEST_F(ChapterSelectTest, KeysStartPlayableLevelsInOrder) {
 TEST_F(ChapterSelectTest, LaunchScreenNamesModeAndRating) {
     struct Case {
         const char* key;
-        int difficulty;
+        Difficulty difficulty;
         std::string shown;  // from the difficulty line on
     } cases[] = {
-        {"4", 2, "{8}当前难度:{14}普通模式\n{13}综合难度:1.0 坑人指数:0.6\n" + COUNTDOWN},
-        {"4", 3, "{8}当前难度:{12}困难模式\n{13}综合难度:1.0 坑人指数:0.6\n" + COUNTDOWN},
-        {"4", 1, "{8}当前难度:{10}简单模式\n{13}综合难度:1.0 坑人指数:0.5\n" + COUNTDOWN},
-        {"5", 3, "{8}当前难度:{12}困难模式\n{13}综合难度:1.1 坑人指数:0.8\n" + COUNTDOWN},
-        {"8", 2, "{8}当前难度:{14}普通模式\n{13}综合难度:1.1 坑人指数:0.9\n" + COUNTDOWN},
-        {"0", 1,
+        {"4", NORMAL, "{8}当前难度:{14}普通模式\n{13}综合难度:1.0 坑人指数:0.6\n" + COUNTDOWN},
+        {"4", HARD, "{8}当前难度:{12}困难模式\n{13}综合难度:1.0 坑人指数:0.6\n" + COUNTDOWN},
+        {"4", EASY, "{8}当前难度:{10}简单模式\n{13}综合难度:1.0 坑人指数:0.5\n" + COUNTDOWN},
+        {"5", HARD, "{8}当前难度:{12}困难模式\n{13}综合难度:1.1 坑人指数:0.8\n" + COUNTDOWN},
+        {"8", NORMAL, "{8}当前难度:{14}普通模式\n{13}综合难度:1.1 坑人指数:0.9\n" + COUNTDOWN},
+        {"0", EASY,
          "{8}当前难度:{10}简单模式\n{13}综合难度:????? 坑人指数:?????\n" + COUNTDOWN +
              "{3}提示:如果你的Windows版本在win10以下,全屏游戏体验更佳!\n"},
     };
     for (const Case& row : cases) {
-        SCOPED_TRACE(std::string("key ") + row.key + ", mode " + std::to_string(row.difficulty));
+        SCOPED_TRACE(::testing::Message() << "key " << row.key << ", mode " << row.difficulty);
         progress = {};
         progress.saved.chapter_one_cleared = 7;  // every level open, none with its intro
-        progress.run.settings.difficulty = static_cast<Difficulty>(row.difficulty);
+        progress.run.settings.difficulty = row.difficulty;
         std::string launch = launch_screen(played(chapter_one_screen, std::string("key ") + row.key + "\nkey ctrl z\n"));
         EXPECT_GBK_HAS(launch, LOGO);
         EXPECT_GBK_HAS(launch, "\n" + row.shown);

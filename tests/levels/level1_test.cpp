@@ -39,7 +39,7 @@ const std::string REWARD = "\n恭喜获得:[金币]x10\n";
 TEST_F(Level1Test, PlaysToEveryEnding) {
     struct Case {
         const char* name;
-        int difficulty;
+        Difficulty difficulty;
         int cleared;  // progress.saved.chapter_one_cleared before
         std::string path;
         std::string ending;
@@ -47,21 +47,21 @@ TEST_F(Level1Test, PlaysToEveryEnding) {
         int coins;
         std::string saved;
     } cases[] = {
-        {"easy: back at the door without the key", 1, 0,
+        {"easy: back at the door without the key", EASY, 0,
          std::string(TO_DOOR) + DOOR_TO_KEY + TO_SECOND_PLACE + SECOND_PLACE_TO_DOOR, KINDNESS + REWARD, 1, 10,
          "Wa000"},
-        {"normal: straight back to the door", 2, 0, std::string(TO_DOOR) + STRAIGHT_BACK, KICK + REWARD, 1, 10,
+        {"normal: straight back to the door", NORMAL, 0, std::string(TO_DOOR) + STRAIGHT_BACK, KICK + REWARD, 1, 10,
          "Wa000"},
-        {"hard: straight back to the door", 3, 0, std::string(TO_DOOR) + STRAIGHT_BACK, KICK + REWARD, 1, 10,
+        {"hard: straight back to the door", HARD, 0, std::string(TO_DOOR) + STRAIGHT_BACK, KICK + REWARD, 1, 10,
          "Wa000"},
-        {"a replay pays nothing and saves nothing", 2, 4, std::string(TO_DOOR) + STRAIGHT_BACK, KICK, 4, 0, ""},
-        {"easy: the caught key is the door's brother", 1, 0,
+        {"a replay pays nothing and saves nothing", NORMAL, 4, std::string(TO_DOOR) + STRAIGHT_BACK, KICK, 4, 0, ""},
+        {"easy: the caught key is the door's brother", EASY, 0,
          std::string(TO_DOOR) + DOOR_TO_KEY + TO_SECOND_PLACE + SECOND_PLACE_TO_LAST + LAST_PLACE_TO_DOOR, BROTHER,
          0, 0, ""},
-        {"hard: the caught key is the door's brother", 3, 0,
+        {"hard: the caught key is the door's brother", HARD, 0,
          std::string(TO_DOOR) + "ddd wwwwww" + TO_SECOND_PLACE + SECOND_PLACE_TO_LAST + LAST_PLACE_TO_DOOR, BROTHER,
          0, 0, ""},
-        {"normal: back without the key after a detour", 2, 0,
+        {"normal: back without the key after a detour", NORMAL, 0,
          std::string(TO_DOOR) + "ddd wwwwww" + TO_SECOND_PLACE + SECOND_PLACE_TO_DOOR, NO_KEY, 0, 0, ""},
     };
     for (const Case& c : cases) {
@@ -86,7 +86,7 @@ TEST_F(Level1Test, TheDetourSpoilsTheKick) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fresh_attempt(1, 2);
+        fresh_attempt(1, NORMAL);
         EXPECT_FALSE(plays(play_level1, walk(std::string(TO_DOOR) + c.detour)));
         EXPECT_GBK_HAS(screen(), "你没有钥匙打不开门,钥匙就在地图的某个角落,加油!\n\n");
         EXPECT_EQ(player_on(screen()), (Position{8, 1}));
@@ -94,7 +94,7 @@ TEST_F(Level1Test, TheDetourSpoilsTheKick) {
 }
 
 TEST_F(Level1Test, EasyDoorPlacesTheKeyAndKeepsThePlayer) {
-    fresh_attempt(1, 1);
+    fresh_attempt(1, EASY);
     plays(play_level1, walk(std::string(TO_DOOR) + "x"));
     EXPECT_GBK_EQ(colors(),
                   "{13}你没有钥匙打不开门,钥匙就在地图的某个角落,加油!\n"
@@ -114,14 +114,14 @@ TEST_F(Level1Test, EasyDoorPlacesTheKeyAndKeepsThePlayer) {
 TEST_F(Level1Test, OnlyTheCellWhereTheTurnEndsCounts) {
     // Easy mode, round from the door to (1, 7) the long way; then D with S
     // crosses the key at (1, 8) and ends below it.
-    fresh_attempt(1, 1);
+    fresh_attempt(1, EASY);
     plays(play_level1, walk(std::string(TO_DOOR) + "dddd w ddd ww aa w aaaaa www dddddd [ds]"));
     EXPECT_GBK_HAS(screen(), "你没有钥匙打不开门");
     EXPECT_EQ(player_on(screen()), (Position{2, 8}));
 }
 
 TEST_F(Level1Test, IntroAndCtrlZ) {
-    fresh_attempt(0, 1);
+    fresh_attempt(0, EASY);
     EXPECT_TRUE(plays(play_level1, walk(std::string(".") + TO_DOOR + "[^z]")));
     EXPECT_GBK_HAS(transcript(), told("殊不知,你将会在这个亿--点都不坑的矩阵里找到一个惊天的秘密...... ") +
                                      "\n按任意键继续游戏\n");

@@ -16,7 +16,7 @@ constexpr const char* TELEPORT = "t .";
 constexpr const char* KILL = "k i l l .";
 
 const std::string HOLE = told("你发现墙上有一个洞,你钻了过去,眼前豁然开朗 已解锁第三关:我的密码!\n");
-const std::string HARD = told(
+const std::string HARD_CLEAR = told(
     "作为一个细心的小盆友,你发现规则的颜色不对! 你用尽全身力气朝门撞去,果然, "
     "门以斐洛不能理解的角度在矩阵中咕噜回旋 你赶紧跑了出去 已解锁第三关:我的密码!\n"
     "\n通关成功,按任意键回到首页\n");
@@ -34,21 +34,21 @@ const std::string REWARD = "\n恭喜获得:[金币]x10\n";
 TEST_F(Level2Test, PlaysToEveryEnding) {
     struct Case {
         const char* name;
-        int difficulty;
+        Difficulty difficulty;
         std::string path;
         std::string ending;
         int cleared_after;
         std::string saved;
     } cases[] = {
-        {"easy: phantom block, tp, the hole", 1, std::string(PHANTOM) + TELEPORT + "d", HOLE + REWARD, 2, "Wb000"},
-        {"normal: hollow walls, tp, the hole", 2, std::string(THROUGH_HOLLOW_WALLS) + TELEPORT + "d", HOLE + REWARD, 2,
+        {"easy: phantom block, tp, the hole", EASY, std::string(PHANTOM) + TELEPORT + "d", HOLE + REWARD, 2, "Wb000"},
+        {"normal: hollow walls, tp, the hole", NORMAL, std::string(THROUGH_HOLLOW_WALLS) + TELEPORT + "d", HOLE + REWARD, 2,
          "Wb000"},
-        {"hard: hollow walls, kill, the door", 3, std::string(THROUGH_HOLLOW_WALLS) + KILL + "s .", HARD + REWARD, 2,
+        {"hard: hollow walls, kill, the door", HARD, std::string(THROUGH_HOLLOW_WALLS) + KILL + "s .", HARD_CLEAR + REWARD, 2,
          "Wb000"},
-        {"A in task 1, against the wall", 2, "a", SPIKES, 1, ""},
-        {"D in task 2", 2, std::string(THROUGH_HOLLOW_WALLS) + "d", SPRING, 1, ""},
-        {"easy: the door in task 3", 1, std::string(PHANTOM) + TELEPORT + "s", BOUNCY_DOOR, 1, ""},
-        {"normal: the door in task 3", 2, std::string(THROUGH_HOLLOW_WALLS) + TELEPORT + "s", BOUNCY_DOOR, 1, ""},
+        {"A in task 1, against the wall", NORMAL, "a", SPIKES, 1, ""},
+        {"D in task 2", NORMAL, std::string(THROUGH_HOLLOW_WALLS) + "d", SPRING, 1, ""},
+        {"easy: the door in task 3", EASY, std::string(PHANTOM) + TELEPORT + "s", BOUNCY_DOOR, 1, ""},
+        {"normal: the door in task 3", NORMAL, std::string(THROUGH_HOLLOW_WALLS) + TELEPORT + "s", BOUNCY_DOOR, 1, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -62,38 +62,38 @@ TEST_F(Level2Test, PlaysToEveryEnding) {
 }
 
 TEST_F(Level2Test, TheHardClearWaitsTwice) {
-    fresh_attempt(1, 3);
+    fresh_attempt(1, HARD);
     EXPECT_FALSE(plays(play_level2, walk(std::string(". ") + THROUGH_HOLLOW_WALLS + KILL + "s .")));
     EXPECT_EQ(progress.saved.chapter_one_cleared, 2);
     // A replay waits twice as well, without a reward in between.
-    fresh_attempt(2, 3);
+    fresh_attempt(2, HARD);
     EXPECT_TRUE(plays(play_level2, walk(std::string(THROUGH_HOLLOW_WALLS) + KILL + "s ..")));
-    EXPECT_GBK_EQ(screen(), HARD);
+    EXPECT_GBK_EQ(screen(), HARD_CLEAR);
 }
 
 // Where the rules leave the player, read from the next turn's screen.
 TEST_F(Level2Test, RulesInsteadOfMoves) {
     struct Case {
         const char* name;
-        int difficulty;
+        Difficulty difficulty;
         std::string path;
         const char* header;  // with the colour it is shown in
         Position player;
     } cases[] = {
-        {"easy: the phantom block seals the way back", 1, std::string(PHANTOM) + "w", "{13}任务2:不要向右走!", {9, 1}},
-        {"easy: S in task 2 bumps", 1, std::string(PHANTOM) + "s . x", "{13}任务2:不要向右走!", {9, 1}},
-        {"normal: W at the start is a painted wall", 2, "w . x", "{13}任务1:不要向左走!", {1, 1}},
-        {"normal: A in task 2 bumps", 2, std::string(THROUGH_HOLLOW_WALLS) + "a . x", "{13}任务2:不要向右走!", {9, 1}},
-        {"normal: back up column 1, then tp from row 7", 2, std::string(THROUGH_HOLLOW_WALLS) + "ww" + TELEPORT,
+        {"easy: the phantom block seals the way back", EASY, std::string(PHANTOM) + "w", "{13}任务2:不要向右走!", {9, 1}},
+        {"easy: S in task 2 bumps", EASY, std::string(PHANTOM) + "s . x", "{13}任务2:不要向右走!", {9, 1}},
+        {"normal: W at the start is a painted wall", NORMAL, "w . x", "{13}任务1:不要向左走!", {1, 1}},
+        {"normal: A in task 2 bumps", NORMAL, std::string(THROUGH_HOLLOW_WALLS) + "a . x", "{13}任务2:不要向右走!", {9, 1}},
+        {"normal: back up column 1, then tp from row 7", NORMAL, std::string(THROUGH_HOLLOW_WALLS) + "ww" + TELEPORT,
          "{13}任务3:不要进门!", {7, 10}},
-        {"normal: task 3 moves as usual", 2, std::string(THROUGH_HOLLOW_WALLS) + TELEPORT + "aaw", "{13}任务3:不要进门!",
+        {"normal: task 3 moves as usual", NORMAL, std::string(THROUGH_HOLLOW_WALLS) + TELEPORT + "aaw", "{13}任务3:不要进门!",
          {9, 8}},
-        {"hard: tp is refused", 3, std::string(THROUGH_HOLLOW_WALLS) + TELEPORT, "{13}任务2:不要向右走!", {9, 1}},
-        {"hard: K twice spoils the kill command", 3, std::string(THROUGH_HOLLOW_WALLS) + "k k i l l",
+        {"hard: tp is refused", HARD, std::string(THROUGH_HOLLOW_WALLS) + TELEPORT, "{13}任务2:不要向右走!", {9, 1}},
+        {"hard: K twice spoils the kill command", HARD, std::string(THROUGH_HOLLOW_WALLS) + "k k i l l",
          "{13}任务2:不要向右走!", {9, 1}},
-        {"hard: L three times spoils it too", 3, std::string(THROUGH_HOLLOW_WALLS) + "l l l k i",
+        {"hard: L three times spoils it too", HARD, std::string(THROUGH_HOLLOW_WALLS) + "l l l k i",
          "{13}任务2:不要向右走!", {9, 1}},
-        {"hard: the door rule in red, the hole is a wall", 3, std::string(THROUGH_HOLLOW_WALLS) + KILL + "d",
+        {"hard: the door rule in red, the hole is a wall", HARD, std::string(THROUGH_HOLLOW_WALLS) + KILL + "d",
          "{4}任务3:不要进门!", {9, 10}},
     };
     for (const Case& c : cases) {
@@ -106,14 +106,14 @@ TEST_F(Level2Test, RulesInsteadOfMoves) {
 }
 
 TEST_F(Level2Test, AFreshEntryForgetsTheLetters) {
-    fresh_attempt(1, 3);
+    fresh_attempt(1, HARD);
     EXPECT_TRUE(plays(play_level2, walk(std::string(". ") + THROUGH_HOLLOW_WALLS + "k k [^z]")));
     EXPECT_FALSE(plays(play_level2, walk(std::string(". ") + THROUGH_HOLLOW_WALLS + KILL)));
     EXPECT_GBK_HAS(colors(), "{4}任务3:不要进门!\n\n");
 }
 
 TEST_F(Level2Test, TheIntroPromptStandsBetweenEmptyLines) {
-    fresh_attempt(1, 2);
+    fresh_attempt(1, NORMAL);
     plays(play_level2, "");
     EXPECT_GBK_EQ(screen(), told("你的头上出现了一个提示:千万别手欠! 你瞬间回想起在一款名为奇葩闯关记v2.5.0的游戏里的惨痛经历...... "
                                  "好在你积攒了足够的经验,继续努力吧!\n") +

@@ -62,7 +62,7 @@ TEST_F(Level3Test, PlaysToEveryEnding) {
 
     struct Case {
         const char* name;
-        int difficulty;
+        Difficulty difficulty;
         int cleared;  // progress.saved.chapter_one_cleared before
         std::string path;
         std::string typed;  // the code entry's session line, if it is reached
@@ -70,17 +70,17 @@ TEST_F(Level3Test, PlaysToEveryEnding) {
         int cleared_after;
         std::string saved;
     } cases[] = {
-        {"easy: candy, flowers, stone", 1, 2, easy_to_lock, "line 137\n", CLEAR + REWARD + CLOSING, 3, "Wc000"},
-        {"normal: seven presses, flowers, monster", 2, 2, normal_to_lock(7), "line 713\n", CLEAR + REWARD + CLOSING, 3,
+        {"easy: candy, flowers, stone", EASY, 2, easy_to_lock, "line 137\n", CLEAR + REWARD + CLOSING, 3, "Wc000"},
+        {"normal: seven presses, flowers, monster", NORMAL, 2, normal_to_lock(7), "line 713\n", CLEAR + REWARD + CLOSING, 3,
          "Wc000"},
-        {"hard: the drawn presses and flowers", 3, 2, normal_to_lock(hard.presses), "line " + hard_code + "\n",
+        {"hard: the drawn presses and flowers", HARD, 2, normal_to_lock(hard.presses), "line " + hard_code + "\n",
          CLEAR + REWARD + CLOSING, 3, "Wc000"},
-        {"a replay pays nothing", 1, 5, easy_to_lock, "line 371\n", CLEAR + CLOSING, 5, ""},
-        {"a wrong code", 2, 2, normal_to_lock(7), "line 999\n", WRONG_CODE, 2, ""},
-        {"hard: the easy digits are wrong", 3, 2, normal_to_lock(hard.presses), "line 137\n", WRONG_CODE, 2, ""},
-        {"normal: the candy in reach is poisoned", 2, 2, "ss", "", POISON, 2, ""},
-        {"easy: the second candy is poisoned", 1, 2, "ss . s dd s d sss", "", POISON, 2, ""},
-        {"the door at the top right", 1, 2, std::string(EASY_TO_FLOWERS) + "wwwww", "", FALSE_DOOR, 2, ""},
+        {"a replay pays nothing", EASY, 5, easy_to_lock, "line 371\n", CLEAR + CLOSING, 5, ""},
+        {"a wrong code", NORMAL, 2, normal_to_lock(7), "line 999\n", WRONG_CODE, 2, ""},
+        {"hard: the easy digits are wrong", HARD, 2, normal_to_lock(hard.presses), "line 137\n", WRONG_CODE, 2, ""},
+        {"normal: the candy in reach is poisoned", NORMAL, 2, "ss", "", POISON, 2, ""},
+        {"easy: the second candy is poisoned", EASY, 2, "ss . s dd s d sss", "", POISON, 2, ""},
+        {"the door at the top right", EASY, 2, std::string(EASY_TO_FLOWERS) + "wwwww", "", FALSE_DOOR, 2, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -112,7 +112,7 @@ TEST_F(Level3Test, TheCodeIsOneWholeNumber) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fresh_attempt(5, 1);
+        fresh_attempt(5, EASY);
         std::string path = std::string(EASY_TO_FLOWERS) + FLOWERS_TO_LOCK;
         EXPECT_TRUE(plays(play_level3, walk(path) + c.typed + "key enter\nline later\n"));
         EXPECT_GBK_EQ(screen(), c.right ? CLEAR + CLOSING : WRONG_CODE);
@@ -124,7 +124,7 @@ TEST_F(Level3Test, TheCodeIsOneWholeNumber) {
 }
 
 TEST_F(Level3Test, EndOfInputIsAWrongCode) {
-    fresh_attempt(5, 1);
+    fresh_attempt(5, EASY);
     EXPECT_TRUE(plays(play_level3, walk(std::string(EASY_TO_FLOWERS) + FLOWERS_TO_LOCK) + "eof\nkey enter\n"));
     EXPECT_GBK_EQ(screen(), WRONG_CODE);
 }
@@ -141,7 +141,7 @@ public:
 };
 
 TEST_F(Level3Test, TheCursorShowsOnlyForTheCode) {
-    fresh_attempt(5, 1);
+    fresh_attempt(5, EASY);
     CursorWatch t(walk(std::string(EASY_TO_FLOWERS) + FLOWERS_TO_LOCK) + "line 137\nkey enter\n");
     Console watched(t);
     t.set_cursor_visible(false);
@@ -165,7 +165,7 @@ TEST_F(Level3Test, PressesCountOnlyOnceArmed) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fresh_attempt(5, 2);
+        fresh_attempt(5, NORMAL);
         EXPECT_FALSE(plays(play_level3, walk(c.path)));
         EXPECT_EQ(player_on(screen()), c.player);
         if (c.monster)
@@ -179,12 +179,12 @@ TEST_F(Level3Test, TheFlowersChangeTheHeader) {
     Draws hard = draws_for(7);
     struct Case {
         const char* name;
-        int difficulty;
+        Difficulty difficulty;
         std::string path;
         std::string header;
     } cases[] = {
-        {"easy: three flowers", 1, std::string(EASY_TO_FLOWERS) + "s", "你在地上发现了三朵小花,十分漂亮"},
-        {"hard: the drawn count", 3, std::string(TO_PRESS_SPOT) + presses(hard.presses) + OPENED_WALL_TO_FLOWERS + "s",
+        {"easy: three flowers", EASY, std::string(EASY_TO_FLOWERS) + "s", "你在地上发现了三朵小花,十分漂亮"},
+        {"hard: the drawn count", HARD, std::string(TO_PRESS_SPOT) + presses(hard.presses) + OPENED_WALL_TO_FLOWERS + "s",
          "你在地上发现了" + std::to_string(hard.flowers) + "朵小花,十分漂亮,小花旁边放着一张纸条:一人站杆顶"},
     };
     for (const Case& c : cases) {
@@ -200,7 +200,7 @@ TEST_F(Level3Test, TheFlowersChangeTheHeader) {
 TEST_F(Level3Test, EasyHasNoStoneBeforeTheCandy) {
     // Past the candy through (2, 3) and down to (10, 1), where the stone
     // would stand: nothing happens there.
-    fresh_attempt(5, 1);
+    fresh_attempt(5, EASY);
     EXPECT_FALSE(plays(play_level3, walk("dd ssss d ssss aa s a x")));
     EXPECT_EQ(player_on(screen()), (Position{10, 1}));
     EXPECT_GBK_HAS(screen(), "你在起点处发现一张纸条:你只有1次机会输入密码\n\n");

@@ -32,7 +32,7 @@ const std::string ACHIEVEMENT = "恭喜解锁成就:[数学天才!]\n";
 TEST_F(Level4Test, PlaysToEveryClear) {
     struct Case {
         const char* name;
-        int difficulty;
+        Difficulty difficulty;
         int cleared;  // progress.saved.chapter_one_cleared before
         const char* path;
         std::string ending;
@@ -41,12 +41,12 @@ TEST_F(Level4Test, PlaysToEveryClear) {
         int tv_achievement;
         std::string saved;
     } cases[] = {
-        {"easy: the sum stops the walls", 1, 3, SUM_THEN_DOOR, DOOR + REWARD + CLOSING, 4, 10, 0, "Wd000"},
-        {"normal: 怪咖 is killed", 2, 3, KILL_HIM, KILL + REWARD + CLOSING, 4, 10, 1, "Wd100"},
-        {"hard: through the spikes in the TV's column", 3, 3, WAIT_ON_THE_TV, SPIKE_WALL + REWARD + CLOSING, 4, 10, 1,
+        {"easy: the sum stops the walls", EASY, 3, SUM_THEN_DOOR, DOOR + REWARD + CLOSING, 4, 10, 0, "Wd000"},
+        {"normal: 怪咖 is killed", NORMAL, 3, KILL_HIM, KILL + REWARD + CLOSING, 4, 10, 1, "Wd100"},
+        {"hard: through the spikes in the TV's column", HARD, 3, WAIT_ON_THE_TV, SPIKE_WALL + REWARD + CLOSING, 4, 10, 1,
          "Wd100"},
-        {"normal: holding two keys saves turns", 2, 3, "d [de] 2 [ak]", KILL + REWARD + CLOSING, 4, 10, 1, "Wd100"},
-        {"a replay pays nothing and saves nothing", 2, 5, KILL_HIM, KILL + CLOSING, 5, 0, 1, ""},
+        {"normal: holding two keys saves turns", NORMAL, 3, "d [de] 2 [ak]", KILL + REWARD + CLOSING, 4, 10, 1, "Wd100"},
+        {"a replay pays nothing and saves nothing", NORMAL, 5, KILL_HIM, KILL + CLOSING, 5, 0, 1, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -66,21 +66,21 @@ TEST_F(Level4Test, PlaysToEveryClear) {
 TEST_F(Level4Test, TheSpikesKill) {
     struct Case {
         const char* name;
-        int difficulty;
+        Difficulty difficulty;
         const char* path;
     } cases[] = {
-        {"easy: staying in row 7", 1, "xxxxxxx"},
-        {"normal: staying in row 7, one turn less", 2, "xxxxxx"},
-        {"hard: staying in row 7 off the TV's column", 3, "xxxxxxx"},
-        {"easy: walking up into them", 1, "wwww"},
-        {"normal: walking down into them", 2, "sss"},
-        {"hard: walking up into them next to the TV's column", 3, "d www"},
-        {"easy: 3 before the second 1", 1, "1 3 3 aaaa"},
-        {"easy: 1 after two 1s does not count as 3", 1, "1 1 1 aaaa"},
-        {"normal: 2 before the TV is on", 2, "2 dd e a k"},
-        {"normal: K beside 怪咖", 2, "dd e 2 k k"},
-        {"hard: the sum does nothing", 3, "1 1 3 aaaa"},
-        {"hard: the protest does nothing", 3, "dd e 2 a k x"},
+        {"easy: staying in row 7", EASY, "xxxxxxx"},
+        {"normal: staying in row 7, one turn less", NORMAL, "xxxxxx"},
+        {"hard: staying in row 7 off the TV's column", HARD, "xxxxxxx"},
+        {"easy: walking up into them", EASY, "wwww"},
+        {"normal: walking down into them", NORMAL, "sss"},
+        {"hard: walking up into them next to the TV's column", HARD, "d www"},
+        {"easy: 3 before the second 1", EASY, "1 3 3 aaaa"},
+        {"easy: 1 after two 1s does not count as 3", EASY, "1 1 1 aaaa"},
+        {"normal: 2 before the TV is on", NORMAL, "2 dd e a k"},
+        {"normal: K beside 怪咖", NORMAL, "dd e 2 k k"},
+        {"hard: the sum does nothing", HARD, "1 1 3 aaaa"},
+        {"hard: the protest does nothing", HARD, "dd e 2 a k x"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -97,7 +97,7 @@ TEST_F(Level4Test, TheSpikesKill) {
 
 // The death is printed at once, not typed out like the stories.
 TEST_F(Level4Test, TheDeathTakesNoTime) {
-    fresh_attempt(4, 1);
+    fresh_attempt(4, EASY);
     EXPECT_TRUE(plays(play_level4, walk("xxxxxxx.")));
     EXPECT_EQ(term().now_ms(), 0);
 }
@@ -117,26 +117,26 @@ std::string green(const std::string& lines) {
 TEST_F(Level4Test, Headers) {
     struct Case {
         const char* name;
-        int difficulty;
+        Difficulty difficulty;
         int achievement_before;
         const char* path;
         std::string header;
         int achievement_after;
     } cases[] = {
-        {"the room, before the TV is found", 2, 0, "x", "\n", 0},
-        {"on the TV", 2, 0, "dd", green("你发现了一台电视,按E键和电视交互\n"), 0},
-        {"away from the TV once found", 2, 0, "dd a", green("你发现了一台电视,按E键和电视交互\n"), 0},
-        {"E away from it", 2, 0, "e", "\n", 0},
-        {"the first quote brings the achievement", 2, 0, "dd e", green(QUOTE + ACHIEVEMENT), 1},
-        {"the quote again, without it", 2, 0, "dd e x", green(QUOTE), 1},
-        {"the achievement won before", 2, 1, "dd e", green(QUOTE), 1},
-        {"hard: the TV grants it too", 3, 0, "dd e", green(QUOTE + ACHIEVEMENT), 1},
-        {"the protest", 2, 0, "dd e 2", green("听了怪咖的离谱发言,你十分生气,1+1=2才对!你掏出手机打算投诉,"
+        {"the room, before the TV is found", NORMAL, 0, "x", "\n", 0},
+        {"on the TV", NORMAL, 0, "dd", green("你发现了一台电视,按E键和电视交互\n"), 0},
+        {"away from the TV once found", NORMAL, 0, "dd a", green("你发现了一台电视,按E键和电视交互\n"), 0},
+        {"E away from it", NORMAL, 0, "e", "\n", 0},
+        {"the first quote brings the achievement", NORMAL, 0, "dd e", green(QUOTE + ACHIEVEMENT), 1},
+        {"the quote again, without it", NORMAL, 0, "dd e x", green(QUOTE), 1},
+        {"the achievement won before", NORMAL, 1, "dd e", green(QUOTE), 1},
+        {"hard: the TV grants it too", HARD, 0, "dd e", green(QUOTE + ACHIEVEMENT), 1},
+        {"the protest", NORMAL, 0, "dd e 2", green("听了怪咖的离谱发言,你十分生气,1+1=2才对!你掏出手机打算投诉,"
                "恨不得马上喊一声‘是2!!!!!!!!’\n"), 1},
-        {"on 怪咖", 2, 0, "dd e 2 a", green("你掏出手机,却发现电视里的怪咖凭空出现了!\n"), 1},
-        {"easy: the walls stopped", 1, 0, "1 1 3", green("慢慢靠近的墙壁似乎停下了......\n"), 0},
-        {"easy: the stopped walls hide the quote", 1, 0, "1 1 3 dd e", green("慢慢靠近的墙壁似乎停下了......\n"), 0},
-        {"easy: one key short of the sum", 1, 0, "1 1 x", "\n", 0},
+        {"on 怪咖", NORMAL, 0, "dd e 2 a", green("你掏出手机,却发现电视里的怪咖凭空出现了!\n"), 1},
+        {"easy: the walls stopped", EASY, 0, "1 1 3", green("慢慢靠近的墙壁似乎停下了......\n"), 0},
+        {"easy: the stopped walls hide the quote", EASY, 0, "1 1 3 dd e", green("慢慢靠近的墙壁似乎停下了......\n"), 0},
+        {"easy: one key short of the sum", EASY, 0, "1 1 x", "\n", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -151,7 +151,7 @@ TEST_F(Level4Test, Headers) {
 TEST_F(Level4Test, SpikeRowsCoverTheRoom) {
     // Normal mode, after one turn on the TV: rows 0 to 2 and 12 to 14 are
     // spikes, the player and the TV show in between.
-    fresh_attempt(4, 2);
+    fresh_attempt(4, NORMAL);
     plays(play_level4, walk("d"));
     const std::string spikes = "{8}刺刺刺刺刺刺刺刺刺刺刺刺刺刺刺\n";
     const std::string room = "{13}墙                          墙\n";
@@ -161,7 +161,7 @@ TEST_F(Level4Test, SpikeRowsCoverTheRoom) {
 }
 
 TEST_F(Level4Test, CtrlZKeepsTheAchievement) {
-    fresh_attempt(3, 2);
+    fresh_attempt(3, NORMAL);
     EXPECT_TRUE(plays(play_level4, walk(". dd e x [^z]")));
     EXPECT_EQ(progress.saved.achievements.math_genius, 1);
     EXPECT_EQ(progress.saved.chapter_one_cleared, 3);
@@ -170,9 +170,9 @@ TEST_F(Level4Test, CtrlZKeepsTheAchievement) {
 
 TEST_F(Level4Test, TheIntroCountsTheStepsLeft) {
     struct Case {
-        int difficulty;
+        Difficulty difficulty;
         const char* steps;
-    } cases[] = {{1, "6"}, {2, "5"}, {3, "5"}};
+    } cases[] = {{EASY, "6"}, {NORMAL, "5"}, {HARD, "5"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.difficulty);
         fresh_attempt(3, c.difficulty);

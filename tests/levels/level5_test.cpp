@@ -36,8 +36,8 @@ const std::string CAUGHT = told("你被怪物抓住了 过关失败\n") + "\n按
 const std::string REWARD = "\n恭喜获得:[金币]x10\n";
 const std::string ACHIEVEMENT = "\n恭喜获得成就:[极限拉扯I] !\n";
 
-std::string from_row_1(int difficulty) {
-    return difficulty == 3 ? std::string(ALONG_ROW_1) : std::string(FLASHLIGHT_AND_KEY) + BACK_TO_COLUMN_7;
+std::string from_row_1(Difficulty difficulty) {
+    return difficulty == HARD ? std::string(ALONG_ROW_1) : std::string(FLASHLIGHT_AND_KEY) + BACK_TO_COLUMN_7;
 }
 
 // The grid is the last ten lines of a turn's screen (its header has no
@@ -50,7 +50,7 @@ std::vector<std::string> grid_of(const std::string& screen) {
 TEST_F(Level5Test, PlaysToEveryEnding) {
     struct Case {
         const char* name;
-        int difficulty;
+        Difficulty difficulty;
         int cleared;  // progress.saved.chapter_one_cleared before
         int gun;      // progress.saved.purchases.energy_shotgun
         int moved_before;  // progress.saved.achievements.close_chase before
@@ -61,26 +61,26 @@ TEST_F(Level5Test, PlaysToEveryEnding) {
         std::array<int, 3> achievements;
         std::string saved;
     } cases[] = {
-        {"easy: the monster never wakes", 1, 4, 0, 0, from_row_1(1) + ABOVE_THE_MONSTER + QUIET_WAY, DOOR + REWARD,
+        {"easy: the monster never wakes", EASY, 4, 0, 0, from_row_1(EASY) + ABOVE_THE_MONSTER + QUIET_WAY, DOOR + REWARD,
          5, 10, {0, 0, 0}, "We000"},
-        {"easy: chased to the door", 1, 4, 0, 0, from_row_1(1) + ABOVE_THE_MONSTER + WAKE + CHASED_WAY,
+        {"easy: chased to the door", EASY, 4, 0, 0, from_row_1(EASY) + ABOVE_THE_MONSTER + WAKE + CHASED_WAY,
          DOOR + REWARD + ACHIEVEMENT, 5, 10, {0, 1, 0}, "We200"},
-        {"normal: chased to the door", 2, 4, 0, 0, from_row_1(2) + ABOVE_THE_MONSTER + WAKE + CHASED_WAY,
+        {"normal: chased to the door", NORMAL, 4, 0, 0, from_row_1(NORMAL) + ABOVE_THE_MONSTER + WAKE + CHASED_WAY,
          DOOR + REWARD + ACHIEVEMENT, 5, 10, {0, 1, 0}, "We200"},
-        {"hard: the key wakes the monster", 3, 4, 0, 0, from_row_1(3) + ABOVE_THE_MONSTER + WAKE + CHASED_WAY,
+        {"hard: the key wakes the monster", HARD, 4, 0, 0, from_row_1(HARD) + ABOVE_THE_MONSTER + WAKE + CHASED_WAY,
          DOOR + REWARD + ACHIEVEMENT, 5, 10, {0, 1, 0}, "We200"},
-        {"the achievement is told again when already won", 2, 4, 0, 1,
-         from_row_1(2) + ABOVE_THE_MONSTER + WAKE + CHASED_WAY, DOOR + REWARD + ACHIEVEMENT, 5, 10, {0, 1, 0},
+        {"the achievement is told again when already won", NORMAL, 4, 0, 1,
+         from_row_1(NORMAL) + ABOVE_THE_MONSTER + WAKE + CHASED_WAY, DOOR + REWARD + ACHIEVEMENT, 5, 10, {0, 1, 0},
          "We200"},
-        {"a replay pays nothing, not even the achievement", 2, 5, 0, 0,
-         from_row_1(2) + ABOVE_THE_MONSTER + WAKE + CHASED_WAY, DOOR, 5, 0, {0, 0, 0}, ""},
-        {"caught on an even row and column", 2, 4, 0, 0, from_row_1(2) + ABOVE_THE_MONSTER + WAKE + "w x", CAUGHT,
+        {"a replay pays nothing, not even the achievement", NORMAL, 5, 0, 0,
+         from_row_1(NORMAL) + ABOVE_THE_MONSTER + WAKE + CHASED_WAY, DOOR, 5, 0, {0, 0, 0}, ""},
+        {"caught on an even row and column", NORMAL, 4, 0, 0, from_row_1(NORMAL) + ABOVE_THE_MONSTER + WAKE + "w x", CAUGHT,
          4, 0, {0, 0, 0}, ""},
-        {"Ctrl+S steps first, then the shot hits from two rows", 2, 4, 1, 0,
-         from_row_1(2) + ABOVE_THE_MONSTER + WAKE + "[^s] x", BLAST + REWARD, 4, 10, {0, 0, 1}, ""},
-        {"without the gun Ctrl+S only steps, onto the monster's landing", 2, 4, 0, 0,
-         from_row_1(2) + ABOVE_THE_MONSTER + WAKE + "[^s]", CAUGHT, 4, 0, {0, 0, 0}, ""},
-        {"the blast pays on a replay too", 2, 5, 1, 0, from_row_1(2) + ABOVE_THE_MONSTER + WAKE + "[^s] x",
+        {"Ctrl+S steps first, then the shot hits from two rows", NORMAL, 4, 1, 0,
+         from_row_1(NORMAL) + ABOVE_THE_MONSTER + WAKE + "[^s] x", BLAST + REWARD, 4, 10, {0, 0, 1}, ""},
+        {"without the gun Ctrl+S only steps, onto the monster's landing", NORMAL, 4, 0, 0,
+         from_row_1(NORMAL) + ABOVE_THE_MONSTER + WAKE + "[^s]", CAUGHT, 4, 0, {0, 0, 0}, ""},
+        {"the blast pays on a replay too", NORMAL, 5, 1, 0, from_row_1(NORMAL) + ABOVE_THE_MONSTER + WAKE + "[^s] x",
          BLAST + REWARD, 5, 10, {0, 0, 1}, ""},
     };
     for (const Case& c : cases) {
@@ -100,7 +100,7 @@ TEST_F(Level5Test, PlaysToEveryEnding) {
 }
 
 TEST_F(Level5Test, TheFirstFrameShowsThreeByThreeCells) {
-    fresh_attempt(5, 2);
+    fresh_attempt(5, NORMAL);
     EXPECT_FALSE(plays(play_level5, ""));
     std::string unseen27;
     for (int i = 0; i < 27; ++i) unseen27 += "??";
@@ -116,16 +116,16 @@ TEST_F(Level5Test, TheFirstFrameShowsThreeByThreeCells) {
 TEST_F(Level5Test, TheHeaderFollowsTheFlashlightTheKeyAndTheChase) {
     struct Case {
         const char* name;
-        int difficulty;
+        Difficulty difficulty;
         std::string path;
         std::string header;  // the screen's first lines, with colours
     } cases[] = {
-        {"nothing to tell at the start", 2, "", "{10}墙墙墙"},
-        {"the flashlight", 2, "sssssss", "{13}你拾取了道具:手电筒x1,你可以看到更大范围内的物品了...\n{8}??"},
-        {"the key", 2, FLASHLIGHT_AND_KEY, "{6}你拾取了道具:钥匙x1\n{6}快去寻找通关的大门吧!\n{8}??"},
-        {"the chase outranks the key", 2, from_row_1(2) + ABOVE_THE_MONSTER + WAKE,
+        {"nothing to tell at the start", NORMAL, "", "{10}墙墙墙"},
+        {"the flashlight", NORMAL, "sssssss", "{13}你拾取了道具:手电筒x1,你可以看到更大范围内的物品了...\n{8}??"},
+        {"the key", NORMAL, FLASHLIGHT_AND_KEY, "{6}你拾取了道具:钥匙x1\n{6}快去寻找通关的大门吧!\n{8}??"},
+        {"the chase outranks the key", NORMAL, from_row_1(NORMAL) + ABOVE_THE_MONSTER + WAKE,
          "{13}你发现了一只怪物,怪物也发现了你...\n{8}??"},
-        {"hard: the key wakes the monster at once", 3, from_row_1(3) + ABOVE_THE_MONSTER + WAKE,
+        {"hard: the key wakes the monster at once", HARD, from_row_1(HARD) + ABOVE_THE_MONSTER + WAKE,
          "{13}你发现了一只怪物,怪物也发现了你...\n{8}??"},
     };
     for (const Case& c : cases) {
@@ -140,25 +140,25 @@ TEST_F(Level5Test, TheHeaderFollowsTheFlashlightTheKeyAndTheChase) {
 TEST_F(Level5Test, TheDarkMazeChangesUnderThePlayer) {
     struct Case {
         const char* name;
-        int difficulty;
+        Difficulty difficulty;
         std::string path;
         Position player;
         Position at;
         const char* shown;
     } cases[] = {
-        {"the walk-through wall is entered", 2, "ssssss", {7, 1}, {7, 1}, "我"},
-        {"a real wall is not", 2, "d s", {1, 2}, {1, 2}, "我"},
-        {"the flashlight widens the view to three cells", 2, "sssssss x", {8, 1}, {5, 4}, "墙"},
-        {"but not to four", 2, "sssssss x", {8, 1}, {5, 5}, "??"},
-        {"the flashlight brings out the key at (1, 10)", 2, "sssssss wwwwwww ddddddd", {1, 8}, {1, 10}, "钥"},
-        {"normal: row 8 is sealed behind (8, 3)", 2, "sss dd ss d ss aaa", {8, 3}, {8, 2}, "墙"},
-        {"easy: it is not", 1, "sss dd ss d ss aaa", {8, 1}, {8, 2}, "  "},
-        {"hard: no flashlight at the end of the corridor", 3, "sssssss", {8, 1}, {8, 1}, "我"},
-        {"hard: the key lies in the monster's column", 3, std::string(ALONG_ROW_1) + ABOVE_THE_MONSTER, {4, 10}, {5, 10},
+        {"the walk-through wall is entered", NORMAL, "ssssss", {7, 1}, {7, 1}, "我"},
+        {"a real wall is not", NORMAL, "d s", {1, 2}, {1, 2}, "我"},
+        {"the flashlight widens the view to three cells", NORMAL, "sssssss x", {8, 1}, {5, 4}, "墙"},
+        {"but not to four", NORMAL, "sssssss x", {8, 1}, {5, 5}, "??"},
+        {"the flashlight brings out the key at (1, 10)", NORMAL, "sssssss wwwwwww ddddddd", {1, 8}, {1, 10}, "钥"},
+        {"normal: row 8 is sealed behind (8, 3)", NORMAL, "sss dd ss d ss aaa", {8, 3}, {8, 2}, "墙"},
+        {"easy: it is not", EASY, "sss dd ss d ss aaa", {8, 1}, {8, 2}, "  "},
+        {"hard: no flashlight at the end of the corridor", HARD, "sssssss", {8, 1}, {8, 1}, "我"},
+        {"hard: the key lies in the monster's column", HARD, std::string(ALONG_ROW_1) + ABOVE_THE_MONSTER, {4, 10}, {5, 10},
          "钥"},
-        {"walking onto the monster: it steps two cells right", 2,
-         from_row_1(2) + ABOVE_THE_MONSTER + WAKE + "x s", {6, 10}, {6, 12}, "怪"},
-        {"tearing through the wall in between", 2, from_row_1(2) + ABOVE_THE_MONSTER + WAKE + "x s", {6, 10}, {6, 11},
+        {"walking onto the monster: it steps two cells right", NORMAL,
+         from_row_1(NORMAL) + ABOVE_THE_MONSTER + WAKE + "x s", {6, 10}, {6, 12}, "怪"},
+        {"tearing through the wall in between", NORMAL, from_row_1(NORMAL) + ABOVE_THE_MONSTER + WAKE + "x s", {6, 10}, {6, 11},
          "  "},
     };
     for (const Case& c : cases) {
@@ -187,8 +187,8 @@ TEST_F(Level5Test, TheMonsterNeverCatchesAPlayerOnAnOddRowOrColumn) {
     std::string waiting(21, 'x');
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fresh_attempt(5, 2);
-        EXPECT_FALSE(plays(play_level5, walk(from_row_1(2) + ABOVE_THE_MONSTER + WAKE + c.path + waiting)));
+        fresh_attempt(5, NORMAL);
+        EXPECT_FALSE(plays(play_level5, walk(from_row_1(NORMAL) + ABOVE_THE_MONSTER + WAKE + c.path + waiting)));
         EXPECT_EQ(player_in(grid_of(screen())), c.player);
         EXPECT_GBK_EQ(shown_at(grid_of(screen()), c.monster), "怪");
     }
@@ -197,9 +197,9 @@ TEST_F(Level5Test, TheMonsterNeverCatchesAPlayerOnAnOddRowOrColumn) {
 }
 
 TEST_F(Level5Test, TheBlastFrameLightsTheMonstersNeighbours) {
-    fresh_attempt(5, 2);
+    fresh_attempt(5, NORMAL);
     progress.saved.purchases.energy_shotgun = true;
-    EXPECT_FALSE(plays(play_level5, walk(from_row_1(2) + ABOVE_THE_MONSTER + WAKE + "[^s]")));
+    EXPECT_FALSE(plays(play_level5, walk(from_row_1(NORMAL) + ABOVE_THE_MONSTER + WAKE + "[^s]")));
     EXPECT_GBK_HAS(colors(), "{11}看来你也不是第一次玩了,既然你已经买下了枪械,就快去和怪物决一死战吧!\n");
     struct Cell {
         Position at;
@@ -208,7 +208,7 @@ TEST_F(Level5Test, TheBlastFrameLightsTheMonstersNeighbours) {
                  {{8, 11}, "光"}, {{9, 9}, "光"}, {{9, 11}, "光"}, {{6, 10}, "我"}};
     for (const Cell& cell : cells) EXPECT_GBK_EQ(shown_at(grid_of(screen()), cell.at), cell.shown);
     // One more key: the matrix is blasted.
-    EXPECT_TRUE(plays(play_level5, walk(from_row_1(2) + ABOVE_THE_MONSTER + WAKE + "[^s] x .")));
+    EXPECT_TRUE(plays(play_level5, walk(from_row_1(NORMAL) + ABOVE_THE_MONSTER + WAKE + "[^s] x .")));
     std::string line;
     for (int col = 0; col < 30; ++col) line += "炸";
     std::string blasted;
@@ -217,7 +217,7 @@ TEST_F(Level5Test, TheBlastFrameLightsTheMonstersNeighbours) {
 }
 
 TEST_F(Level5Test, TheIntroIsToldOnlyBeforeTheFirstClear) {
-    fresh_attempt(4, 2);
+    fresh_attempt(4, NORMAL);
     plays(play_level5, "");
     EXPECT_GBK_EQ(screen(), told("你来到了一个黑暗的空间,你根本看不清前面有什么东西, 回去的路也被阻断了,你只能在黑暗中继续探索 "
                                  "你只能看到以自己为中心一定范围内的路况 你只能尽可能快地离开了...\n") +

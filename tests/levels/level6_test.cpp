@@ -77,7 +77,7 @@ const std::string RIDE_END_AFTER_THE_MONSTER =
 TEST_F(Level6Test, PlaysToTheRide) {
     struct Case {
         const char* name;
-        int difficulty;
+        Difficulty difficulty;
         int cleared;  // progress.saved.chapter_one_cleared before
         const char* path;
         const std::string& last_frame;
@@ -85,10 +85,10 @@ TEST_F(Level6Test, PlaysToTheRide) {
         int coins;
         std::string saved;
     } cases[] = {
-        {"easy: down the left side", 1, 5, EASY_WAY, RIDE[2], 6, 10, "Wf000"},
-        {"normal: the secret door", 2, 5, SECRET_WAY, RIDE_END_AFTER_THE_MONSTER, 6, 10, "Wf000"},
-        {"hard: the secret door", 3, 5, SECRET_WAY, RIDE_END_AFTER_THE_MONSTER, 6, 10, "Wf000"},
-        {"a replay pays nothing and saves nothing", 1, 6, EASY_WAY, RIDE[2], 6, 0, ""},
+        {"easy: down the left side", EASY, 5, EASY_WAY, RIDE[2], 6, 10, "Wf000"},
+        {"normal: the secret door", NORMAL, 5, SECRET_WAY, RIDE_END_AFTER_THE_MONSTER, 6, 10, "Wf000"},
+        {"hard: the secret door", HARD, 5, SECRET_WAY, RIDE_END_AFTER_THE_MONSTER, 6, 10, "Wf000"},
+        {"a replay pays nothing and saves nothing", EASY, 6, EASY_WAY, RIDE[2], 6, 0, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -103,7 +103,7 @@ TEST_F(Level6Test, PlaysToTheRide) {
 }
 
 TEST_F(Level6Test, TheCarSinksARowASecond) {
-    fresh_attempt(6, 1);
+    fresh_attempt(6, EASY);
     EXPECT_TRUE(plays(play_level6, walk(std::string(TO_THE_ELEVATOR) + "ds.")));
     EXPECT_GBK_HAS(transcript(), " clear 1000ms\n" + RIDE[0]);
     EXPECT_GBK_HAS(transcript(), " clear 2000ms\n" + RIDE[1]);
@@ -112,7 +112,7 @@ TEST_F(Level6Test, TheCarSinksARowASecond) {
 }
 
 TEST_F(Level6Test, TheIntro) {
-    fresh_attempt(5, 2);
+    fresh_attempt(5, NORMAL);
     plays(play_level6, "");
     EXPECT_GBK_EQ(screen(), told("你从黑暗里冲了出来,来到了另一个矩阵里 你发现矩阵对面有一个电梯,你想赶紧跑过去 "
                                  "不知为什么,你有一种不好的预感...\n") +
@@ -129,14 +129,14 @@ TEST_F(Level6Test, TheIntro) {
 TEST_F(Level6Test, ASpikeSendsThePlayerBack) {
     struct Case {
         const char* name;
-        int difficulty;
+        Difficulty difficulty;
         const char* path;
         std::string killed;
     } cases[] = {
-        {"the spike under the top door", 1, "ddddd", maze_rows("#.....*...#...#") + SHAFT + SPIKED},
+        {"the spike under the top door", EASY, "ddddd", maze_rows("#.....*...#...#") + SHAFT + SPIKED},
         // The monster hops from (4, 3) onto the player at (2, 1), who did not
         // move, and hides the spike it planted.
-        {"the monster lands on a player standing still", 2, "s x x x",
+        {"the monster lands on a player standing still", NORMAL, "s x x x",
          picture({"######D########", "#.........#...#", "#M###*###.###.#", "#.#.###.#.....#", "#..*...*..#...#",
                   "##.#..##.#..###", "#....#....#...#", "#.#.#...##.##.#", "#..#.#.##.....#"}) +
              SHAFT + SPIKED},
@@ -157,23 +157,23 @@ TEST_F(Level6Test, ASpikeSendsThePlayerBack) {
 TEST_F(Level6Test, Steps) {
     struct Case {
         const char* name;
-        int difficulty;
+        Difficulty difficulty;
         std::string path;
         Position player;
     } cases[] = {
-        {"normal: W beside the top door climbs into the wall", 2, "dddd w", {0, 5}},
-        {"hard: likewise", 3, "dddd w", {0, 5}},
-        {"easy: the wall beside the top door holds", 1, "dddd w", {1, 5}},
-        {"normal: the top door leads behind the wall", 2, "dddd w d", {6, 11}},
-        {"normal: in the wall, A meets a wall", 2, "dddd w a", {0, 5}},
-        {"normal: in the wall, W stops at the border", 2, "dddd w w", {0, 5}},
-        {"normal: and S climbs back down", 2, "dddd w s", {1, 5}},
-        {"the elevator wall refuses a step down from (8, 11)", 1, std::string(TO_THE_ELEVATOR) + "s", {8, 11}},
-        {"and from (8, 13)", 1, "sss d ss d ss dddddddddd s", {8, 13}},
-        {"row 8's false walls do not block", 1, "sss d ss d ss ddddd", {8, 8}},
-        {"row 7's trap throws the player back up", 1, "sss ddddddd ss a s", {6, 7}},
-        {"easy: (6, 13) closes the way down the right side", 1, "sss dddddddd w dd sss dd s", {6, 13}},
-        {"normal: it stays open", 2, "dddd w d dd s", {7, 13}},
+        {"normal: W beside the top door climbs into the wall", NORMAL, "dddd w", {0, 5}},
+        {"hard: likewise", HARD, "dddd w", {0, 5}},
+        {"easy: the wall beside the top door holds", EASY, "dddd w", {1, 5}},
+        {"normal: the top door leads behind the wall", NORMAL, "dddd w d", {6, 11}},
+        {"normal: in the wall, A meets a wall", NORMAL, "dddd w a", {0, 5}},
+        {"normal: in the wall, W stops at the border", NORMAL, "dddd w w", {0, 5}},
+        {"normal: and S climbs back down", NORMAL, "dddd w s", {1, 5}},
+        {"the elevator wall refuses a step down from (8, 11)", EASY, std::string(TO_THE_ELEVATOR) + "s", {8, 11}},
+        {"and from (8, 13)", EASY, "sss d ss d ss dddddddddd s", {8, 13}},
+        {"row 8's false walls do not block", EASY, "sss d ss d ss ddddd", {8, 8}},
+        {"row 7's trap throws the player back up", EASY, "sss ddddddd ss a s", {6, 7}},
+        {"easy: (6, 13) closes the way down the right side", EASY, "sss dddddddd w dd sss dd s", {6, 13}},
+        {"normal: it stays open", NORMAL, "dddd w d dd s", {7, 13}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -196,19 +196,19 @@ TEST_F(Level6Test, TrapsChangeTheMaze) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fresh_attempt(6, 1);
+        fresh_attempt(6, EASY);
         EXPECT_FALSE(plays(play_level6, walk(c.path)));
         EXPECT_GBK_HAS(screen(), c.rows_6_to_8);
     }
 }
 
 TEST_F(Level6Test, TheMonsterOnlyOnNormalAndHard) {
-    fresh_attempt(6, 2);
+    fresh_attempt(6, NORMAL);
     plays(play_level6, walk("x x"));
     EXPECT_EQ(glyph_on(screen(), "怪"), (Position{2, 5}));
     EXPECT_EQ(glyph_on(screen(), "刺"), (Position{4, 7}));
 
-    fresh_attempt(6, 1);
+    fresh_attempt(6, EASY);
     plays(play_level6, walk(std::string(TO_THE_ELEVATOR) + "d"));
     EXPECT_GBK_LACKS(screen(), "怪");
     EXPECT_GBK_LACKS(screen(), "刺");

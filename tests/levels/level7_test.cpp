@@ -17,7 +17,7 @@ namespace {
 class Level7Test : public LevelTest {
 protected:
     // With the shotgun bought, as the level demands.
-    void armed_attempt(int cleared, int difficulty) {
+    void armed_attempt(int cleared, Difficulty difficulty) {
         fresh_attempt(cleared, difficulty);
         progress.saved.purchases.energy_shotgun = true;
     }
@@ -122,7 +122,7 @@ TEST(Level7Maze, HoldsTheCellsItAlwaysHad) {
 }
 
 TEST_F(Level7Test, WithoutTheShotgunItRefusesAndReturnsUnasked) {
-    fresh_attempt(6, 2);
+    fresh_attempt(6, NORMAL);
     EXPECT_TRUE(plays(play_level7, ""));
     EXPECT_GBK_EQ(colors(),
                   "{14}新{7}·{4}奇{6}葩{2}闯{1}关{5}记\n"
@@ -133,7 +133,7 @@ TEST_F(Level7Test, WithoutTheShotgunItRefusesAndReturnsUnasked) {
 }
 
 TEST_F(Level7Test, TheIntroThenTheFirstFrameDarkAroundTheStart) {
-    armed_attempt(6, 2);
+    armed_attempt(6, NORMAL);
     EXPECT_FALSE(plays(play_level7, walk(".")));
     EXPECT_GBK_HAS(transcript(), told("你乘坐电梯来到了下一个矩阵 这个矩阵比其他的都大了很多,明显不对劲! 你拿起随身携带的装备 "
                                       "看来,今天肯定要打一场硬仗了...... 温馨提示:此关为boss关,会融合前面所有关卡的特性,"
@@ -154,7 +154,7 @@ TEST_F(Level7Test, WhereTheBrowserKeepsCtrlWTheFirstFrameSaysHowToFireUp) {
     const std::string notice = "提示:浏览器自己留着Ctrl+W(向上开枪)";
     for (bool kept : {false, true}) {
         SCOPED_TRACE(kept ? "Ctrl+W kept" : "every chord reaches the game");
-        armed_attempt(6, 2);
+        armed_attempt(6, NORMAL);
         auto& t = script(walk(". s"));
         if (kept) t.keep_ctrl_chord('W');
         play([&] { play_level7(game()); });
@@ -172,13 +172,13 @@ TEST_F(Level7Test, TheOverflowingShotWins) {
     struct Case {
         const char* name;
         int cleared;
-        int difficulty;
+        Difficulty difficulty;
         int coins;
         std::string saved;
     } cases[] = {
-        {"first clear on normal", 6, 2, 20, "Eg010"},
-        {"first clear on easy", 6, 1, 20, "Eg010"},
-        {"a replay pays nothing", 7, 2, 0, ""},
+        {"first clear on normal", 6, NORMAL, 20, "Eg010"},
+        {"first clear on easy", 6, EASY, 20, "Eg010"},
+        {"a replay pays nothing", 7, NORMAL, 0, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -202,7 +202,7 @@ TEST_F(Level7Test, TheOverflowingShotWins) {
 }
 
 TEST_F(Level7Test, AfterTheFirstClearTheMainMenuOpensChapterTwo) {
-    armed_attempt(6, 2);
+    armed_attempt(6, NORMAL);
     auto& t = script(walk("." + winning_line() + ".") + "key 2\n");
     play([&] {
         play_level7(game());
@@ -213,7 +213,7 @@ TEST_F(Level7Test, AfterTheFirstClearTheMainMenuOpensChapterTwo) {
 }
 
 TEST_F(Level7Test, AFirstHitWithoutTheOverflowLoses) {
-    armed_attempt(7, 2);
+    armed_attempt(7, NORMAL);
     std::string shown = transcript_in_colour(
         walk(std::string(BESIDE_THE_YELLOW_BULLET) + AROUND_THE_YELLOW_BULLET + SHOOT_DOWN + "."));
     std::string struck = frame_with(shown, "-1");
@@ -247,7 +247,7 @@ TEST_F(Level7Test, TheHeaderFollowsTheAmmunitionAndTheBoss) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        armed_attempt(7, 2);
+        armed_attempt(7, NORMAL);
         EXPECT_FALSE(plays(play_level7, walk(c.path)));
         EXPECT_GBK_HAS(colors(), c.header + "{");
         EXPECT_EQ(screen().find("??") == std::string::npos, c.whole_grid);
@@ -255,7 +255,7 @@ TEST_F(Level7Test, TheHeaderFollowsTheAmmunitionAndTheBoss) {
 }
 
 TEST_F(Level7Test, AGunBeforeTheBossWakesBlowsThePlayerBackToTheRespawn) {
-    armed_attempt(7, 2);
+    armed_attempt(7, NORMAL);
     // Ctrl+D is also D: the step to (4, 2) is taken, and the chord is still
     // held when the next frame has been drawn.
     EXPECT_FALSE(plays(play_level7, walk("sss [^d] .")));
@@ -267,12 +267,12 @@ TEST_F(Level7Test, AGunBeforeTheBossWakesBlowsThePlayerBackToTheRespawn) {
 TEST_F(Level7Test, TheMonstersCatch) {
     struct Case {
         const char* name;
-        int difficulty;
+        Difficulty difficulty;
         std::string path;
         Position player_after;
     } cases[] = {
-        {"before the spike wall both are sent back", 2, "sssddsdddd", {3, 1}},
-        {"once the wall has started only the message (hard)", 3, "sssddsddd.ds.ss.sd.dd.ds.ssdddd.ss.ss.s.", {17, 15}},
+        {"before the spike wall both are sent back", NORMAL, "sssddsdddd", {3, 1}},
+        {"once the wall has started only the message (hard)", HARD, "sssddsddd.ds.ss.sd.dd.ds.ssdddd.ss.ss.s.", {17, 15}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -285,7 +285,7 @@ TEST_F(Level7Test, TheMonstersCatch) {
 }
 
 TEST_F(Level7Test, TheSpikeWallKillsOnlyWhoStepsOntoIt) {
-    armed_attempt(7, 2);
+    armed_attempt(7, NORMAL);
     // Into the band, then stand still at (14, 22) while the wall passes.
     std::string standing = std::string(BESIDE_THE_YELLOW_BULLET) + ONTO_THE_YELLOW_BULLET + INTO_THE_BAND +
                            std::string(23, '.');

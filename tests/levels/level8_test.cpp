@@ -73,18 +73,18 @@ const std::string EASY_QUESTION = "58/29=? 上:2  下:2.2";
 
 class Level8Test : public LevelTest {
 protected:
-    void fresh_run(int difficulty, int debug_mode, int cleared_before = 0) {
+    void fresh_run(Difficulty difficulty, int debug_mode, int cleared_before = 0) {
         progress = {};
         progress.saved.chapter_one_cleared = 7;
         progress.saved.chapter_two_cleared = cleared_before;
-        progress.run.settings.difficulty = static_cast<Difficulty>(difficulty);
+        progress.run.settings.difficulty = difficulty;
         progress.run.pipe_run_debug_mode = debug_mode;
         std::filesystem::remove(dir_ / "userdata.txt");
     }
 };
 
 TEST_F(Level8Test, TheFirstFrameWaitsForAKey) {
-    fresh_run(2, 0);
+    fresh_run(NORMAL, 0);
     EXPECT_FALSE(plays(play_level8, ""));
     std::string walls;
     for (int i = 0; i < 20; ++i) walls += "墙";
@@ -95,7 +95,7 @@ TEST_F(Level8Test, TheFirstFrameWaitsForAKey) {
 }
 
 TEST_F(Level8Test, FallbackKeysAreToldOnTheFirstFrameOnly) {
-    fresh_run(2, 0);
+    fresh_run(NORMAL, 0);
     auto& t = script("key enter\nidle 100\n");
     t.set_exact_keys(false);
     play([&] { play_level8(game()); });
@@ -123,7 +123,7 @@ TEST_F(Level8Test, CrashesWhereTheJetpackTakesThePlayer) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fresh_run(2, 0);
+        fresh_run(NORMAL, 0);
         EXPECT_TRUE(plays(play_level8, c.session + "key enter\n"));
         EXPECT_GBK_EQ(screen(), CRASHED);
         std::string last = frames(transcript()).back();
@@ -135,9 +135,9 @@ TEST_F(Level8Test, CrashesWhereTheJetpackTakesThePlayer) {
 }
 
 TEST_F(Level8Test, TheRightLanesClearFromEveryStart) {
-    for (int difficulty : {2, 3}) {
+    for (Difficulty difficulty : {NORMAL, HARD}) {
         for (int debug_mode : {0, 1, 2, 3}) {
-            SCOPED_TRACE("difficulty " + std::to_string(difficulty) + ", debug mode " + std::to_string(debug_mode));
+            SCOPED_TRACE(::testing::Message() << "difficulty " << difficulty << ", debug mode " << debug_mode);
             fresh_run(difficulty, debug_mode);
             int start = debug_mode == 0 ? 2 : std::vector<int>{150, 215, 250}[debug_mode - 1];
             EXPECT_TRUE(plays(play_level8, flight(start, right_lanes(difficulty))));
@@ -147,8 +147,8 @@ TEST_F(Level8Test, TheRightLanesClearFromEveryStart) {
             EXPECT_EQ(progress.saved.coins, 15);
             EXPECT_EQ(file("userdata.txt"), "Wg00a");
             if (debug_mode <= 1) {
-                EXPECT_GBK_HAS(transcript(), difficulty == 3 ? HARD_QUESTION : EASY_QUESTION);
-                EXPECT_GBK_LACKS(transcript(), difficulty == 3 ? EASY_QUESTION : HARD_QUESTION);
+                EXPECT_GBK_HAS(transcript(), difficulty == HARD ? HARD_QUESTION : EASY_QUESTION);
+                EXPECT_GBK_LACKS(transcript(), difficulty == HARD ? EASY_QUESTION : HARD_QUESTION);
             }
         }
     }
@@ -160,18 +160,18 @@ TEST_F(Level8Test, AWrongLaneIsAWrongAnswer) {
     const Route gate_2_lower = {{150, 4}, {180, 10}};
     struct Case {
         const char* name;
-        int difficulty;
+        Difficulty difficulty;
         int debug_mode;
         int start;
         Route route;
         int distance;  // at the gate
     } cases[] = {
-        {"gate 1, lower: 90", 2, 1, 150, {{150, 10}}, 173},
-        {"gate 2, easy, lower: 2.2", 1, 1, 150, gate_2_lower, 204},
-        {"gate 2, normal, lower: 2.2", 2, 1, 150, gate_2_lower, 204},
-        {"gate 2, hard, upper: 2.3", 3, 1, 150, gate_2_upper, 204},
-        {"gate 3, by its first 上", 2, 2, 215, {{215, 4}}, 226},
-        {"gate 4, lower: 171", 2, 2, 215, {{215, 10}}, 246},
+        {"gate 1, lower: 90", NORMAL, 1, 150, {{150, 10}}, 173},
+        {"gate 2, easy, lower: 2.2", EASY, 1, 150, gate_2_lower, 204},
+        {"gate 2, normal, lower: 2.2", NORMAL, 1, 150, gate_2_lower, 204},
+        {"gate 2, hard, upper: 2.3", HARD, 1, 150, gate_2_upper, 204},
+        {"gate 3, by its first 上", NORMAL, 2, 215, {{215, 4}}, 226},
+        {"gate 4, lower: 171", NORMAL, 2, 215, {{215, 10}}, 246},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -185,8 +185,8 @@ TEST_F(Level8Test, AWrongLaneIsAWrongAnswer) {
 }
 
 TEST_F(Level8Test, TheEasyDoorClearsOnlyInEasyMode) {
-    fresh_run(1, 1);
-    EXPECT_TRUE(plays(play_level8, flight(150, right_lanes(1))));
+    fresh_run(EASY, 1);
+    EXPECT_TRUE(plays(play_level8, flight(150, right_lanes(EASY))));
     EXPECT_GBK_EQ(screen(), CLEARED + REWARD);
     std::string last = frames(transcript()).back();
     EXPECT_EQ(distance_in(last), 235);
@@ -196,8 +196,8 @@ TEST_F(Level8Test, TheEasyDoorClearsOnlyInEasyMode) {
     for (size_t at = 0; (at = last.find("门", at)) != std::string::npos; at += 2) ++doors;
     EXPECT_EQ(doors, 12u);
 
-    fresh_run(2, 2);
-    plays(play_level8, flight(215, right_lanes(2)));
+    fresh_run(NORMAL, 2);
+    plays(play_level8, flight(215, right_lanes(NORMAL)));
     for (const std::string& frame : frames(transcript()))
         if (distance_in(frame) < 270) {
             EXPECT_GBK_LACKS(frame, "门");
@@ -205,8 +205,8 @@ TEST_F(Level8Test, TheEasyDoorClearsOnlyInEasyMode) {
 }
 
 TEST_F(Level8Test, MessagesLagTheStageByOneFrame) {
-    fresh_run(2, 3);
-    plays(play_level8, flight(250, right_lanes(2)));
+    fresh_run(NORMAL, 3);
+    plays(play_level8, flight(250, right_lanes(NORMAL)));
     std::vector<std::string> seen = frames(transcript());
     ASSERT_GE(seen.size(), 4u);
     EXPECT_GBK_EQ(message_in(seen[0]), "按W上升 碰到墙壁就会G");
@@ -226,7 +226,7 @@ TEST_F(Level8Test, CtrlZLeavesWithoutAnEnding) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fresh_run(2, 0);
+        fresh_run(NORMAL, 0);
         EXPECT_TRUE(plays(play_level8, c.session));
         EXPECT_EQ(distance_in(screen()), c.distance);
         EXPECT_EQ(progress.saved.chapter_two_cleared, 0);
@@ -234,17 +234,17 @@ TEST_F(Level8Test, CtrlZLeavesWithoutAnEnding) {
 }
 
 TEST_F(Level8Test, ASecondClearPaysNothing) {
-    fresh_run(2, 3, 1);
+    fresh_run(NORMAL, 3, 1);
     progress.saved.coins = 40;
-    EXPECT_TRUE(plays(play_level8, flight(250, right_lanes(2))));
+    EXPECT_TRUE(plays(play_level8, flight(250, right_lanes(NORMAL))));
     EXPECT_GBK_EQ(screen(), CLEARED);
     EXPECT_EQ(progress.saved.coins, 40);
     EXPECT_FALSE(exists("userdata.txt"));
 }
 
 TEST_F(Level8Test, TheFirstClearCompletesBothChapters) {
-    fresh_run(2, 3);
-    script("key 2\nkey 4\n" + flight(250, right_lanes(2)));
+    fresh_run(NORMAL, 3);
+    script("key 2\nkey 4\n" + flight(250, right_lanes(NORMAL)));
     play([&] {
         menu_pass(game());
         menu_pass(game());

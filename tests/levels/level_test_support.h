@@ -85,10 +85,10 @@ inline Position player_in(const std::vector<std::string>& grid) {
 // starts from fresh progress and without a save file.
 class LevelTest : public GameTest {
 protected:
-    void fresh_attempt(int cleared, int difficulty) {
+    void fresh_attempt(int cleared, Difficulty difficulty) {
         progress = {};
         progress.saved.chapter_one_cleared = cleared;
-        progress.run.settings.difficulty = static_cast<Difficulty>(difficulty);
+        progress.run.settings.difficulty = difficulty;
         std::filesystem::remove(dir_ / "userdata.txt");
     }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "progress/progress.h"
+
 namespace qbx::test {
 
 // A route: from a column on, the row to fly at.
@@ -16,8 +18,8 @@ struct Waypoint {
 using Route = std::vector<Waypoint>;
 
 // Through every gate by its right lane, in the given difficulty.
-inline Route right_lanes(int difficulty) {
-    int gate_2_row = difficulty == 3 ? 10 : 4;
+inline Route right_lanes(Difficulty difficulty) {
+    int gate_2_row = difficulty == Difficulty::hard ? 10 : 4;
     return {
         {2, 9},             // under the wall hanging from the ceiling
         {90, 6},            // up over the free-standing block

@@ -8,12 +8,32 @@
 
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "levels/game.h"
 #include "platform/replay/virtual_terminal.h"
 
+namespace qbx {
+
+// Difficulties by name in traces and failure messages.
+inline std::ostream& operator<<(std::ostream& out, Difficulty difficulty) {
+    switch (difficulty) {
+    case Difficulty::easy: return out << "easy";
+    case Difficulty::normal: return out << "normal";
+    case Difficulty::hard: return out << "hard";
+    }
+    return out << static_cast<int>(difficulty);
+}
+
+}  // namespace qbx
+
 namespace qbx::test {
+
+// The settings' difficulties, short for the tables.
+inline constexpr Difficulty EASY = Difficulty::easy;
+inline constexpr Difficulty NORMAL = Difficulty::normal;
+inline constexpr Difficulty HARD = Difficulty::hard;
 
 // GBK to UTF-8, so that failure messages are readable.
 std::string utf8(const std::string& gbk);
