@@ -60,7 +60,7 @@ bool FramePipeline::send(FrameEncoder& encoder, bool for_line) {
         row_known_.assign(static_cast<std::size_t>(want.grid.size.rows), true);
         cursor_lost_ = false;
     }
-    encoder.encode(Frame{want, shown_, fresh, cursor_lost_, for_line, model_.attribute(), row_known_, match_});
+    encoder.encode(Frame{want, shown_, row_known_, match_, fresh, cursor_lost_, for_line, model_.attribute()});
     known_ = true;
     cursor_lost_ = false;
     cursor_placed_ = want.cursor_visible || for_line;

@@ -28,6 +28,10 @@ struct Frame {
     const View& view;
     // What the console shows; all blank when `fresh`.
     const Grid& shown;
+    // Per row, whether the console holds what `shown` says there (not the
+    // rows an echo of typing may have reached).
+    const std::vector<bool>& row_known;
+    CellMatch match;
     // Nothing of the console's screen is known (the first frame, a resize,
     // a stop, an echo that may have scrolled): whatever it shows goes.
     bool fresh;
@@ -45,9 +49,6 @@ struct Frame {
         const Cell& has = shown.at(row, column);
         return match == CellMatch::exactly ? want != has : !looks_same(want, has);
     }
-
-    const std::vector<bool>& row_known;
-    CellMatch match;
 };
 
 class FrameEncoder {
