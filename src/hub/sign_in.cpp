@@ -16,7 +16,7 @@ void tell_error(Console& console, const char* text) {
 }
 
 // The flag characters are told first, in the order of the code, then the
-// level characters.
+// level characters; true when those refuse the code (error 0x01).
 bool tell_decoding_errors(Console& console, const DecodedCode& decoded) {
     for (bool bad : {decoded.bad_achievements, decoded.bad_purchases})
         if (bad) tell_error(console, "读入数据错误,请检查你的输入\n");
