@@ -25,6 +25,10 @@ import time
 import tty
 
 SKIP = 77
+# Seconds a wait gives the game, kitty or Xvfb: far more than they take,
+# also on a machine loaded three times over, so that only what never comes
+# fails.
+PATIENCE = 60
 TOOLS = ("kitty", "Xvfb", "xdotool")
 DEBIAN_PACKAGES = {"Xvfb": "xvfb"}
 
@@ -53,7 +57,7 @@ def query_state(fd):
         tty.setraw(fd)
         os.write(fd, STATE_QUERY.encode())
         reply = b""
-        deadline = time.monotonic() + 3
+        deadline = time.monotonic() + PATIENCE
         while not re.search(rb"\x1b\[\?[0-9;]*c$", reply) and time.monotonic() < deadline:
             ready, _, _ = select.select([fd], [], [], 0.1)
             if ready:
@@ -84,7 +88,8 @@ def inside(work, qbx):
     # SIG_IGN, is not passed on to the game.)
     signal.signal(signal.SIGINT, lambda *_: None)
     game = subprocess.Popen([qbx])
-    write_json("game.json", {"pid": game.pid, "tty": os.ttyname(0)})
+    size = os.get_terminal_size(0)
+    write_json("game.json", {"pid": game.pid, "tty": os.ttyname(0), "rows": size.lines, "columns": size.columns})
     result["status"] = game.wait()
     result["stty_after"] = stty()
     result["state_after"] = query_state(0)
@@ -111,18 +116,22 @@ class Session:
         os.mkdir(self.work)
         shutil.copytree(os.path.join(os.path.dirname(qbx), "strings"), os.path.join(self.work, "strings"))
         self.socket = os.path.join(tmp, "kitty.sock")
+        self.received = os.path.join(tmp, "kitty.bytes")  # everything the game wrote
         self.processes = []
         self.env = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8", LIBGL_ALWAYS_SOFTWARE="1")
         self.env["DISPLAY"] = self.start_xvfb()
-        self.kitty = self.spawn([
-            "kitty", "--config", "NONE", "-o", "allow_remote_control=yes", "--listen-on", "unix:" + self.socket,
-            "-o", "enable_audio_bell=no", "-o", "initial_window_width=100c", "-o", "initial_window_height=30c",
-            sys.executable, os.path.abspath(__file__), "--inside", self.work, os.path.abspath(qbx),
-        ])
+        self.kitty_log = os.path.join(tmp, "kitty.log")
+        with open(self.kitty_log, "wb") as log:
+            self.kitty = self.spawn([
+                "kitty", "--config", "NONE", "-o", "allow_remote_control=yes", "--listen-on", "unix:" + self.socket,
+                "--dump-bytes", self.received,
+                "-o", "enable_audio_bell=no", "-o", "initial_window_width=100c", "-o", "initial_window_height=30c",
+                sys.executable, os.path.abspath(__file__), "--inside", self.work, os.path.abspath(qbx),
+            ], stderr=log)
         self.find_window()
 
-    def spawn(self, argv, **kw):
-        p = subprocess.Popen(argv, env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+    def spawn(self, argv, stderr=subprocess.DEVNULL, **kw):
+        p = subprocess.Popen(argv, env=self.env, stdout=subprocess.DEVNULL, stderr=stderr,
                              preexec_fn=die_with_parent, **kw)
         self.processes.append(p)
         return p
@@ -133,7 +142,7 @@ class Session:
                    pass_fds=(write_end,))
         os.close(write_end)
         number = b""
-        deadline = time.monotonic() + 20
+        deadline = time.monotonic() + PATIENCE
         while not number.endswith(b"\n") and time.monotonic() < deadline:
             ready, _, _ = select.select([read_end], [], [], 0.5)
             if ready:
@@ -147,7 +156,7 @@ class Session:
         return ":" + number.decode().strip()
 
     def find_window(self):
-        deadline = time.monotonic() + 30
+        deadline = time.monotonic() + PATIENCE
         while time.monotonic() < deadline:
             found = subprocess.run(["xdotool", "search", "--pid", str(self.kitty.pid)],
                                    env=self.env, capture_output=True, text=True).stdout.split()
@@ -155,7 +164,8 @@ class Session:
                 subprocess.run(["xdotool", "windowfocus", found[0]], env=self.env, capture_output=True)
                 return
             if self.kitty.poll() is not None:
-                raise Failure("kitty exited with status %s" % self.kitty.returncode)
+                with open(self.kitty_log, errors="replace") as log:
+                    raise Failure("kitty exited with status %s:\n%s" % (self.kitty.returncode, log.read()[-2000:]))
             time.sleep(0.2)
         raise Failure("no kitty window")
 
@@ -203,7 +213,7 @@ class Session:
         windows = json.loads(subprocess.run(argv, env=self.env, capture_output=True, text=True).stdout)
         return windows[0]["tabs"][0]["windows"][0]["title"]
 
-    def wait_title(self, title, timeout=10):
+    def wait_title(self, title, timeout=PATIENCE):
         deadline = time.monotonic() + timeout
         while True:
             shown = self.window_title()
@@ -213,7 +223,7 @@ class Session:
                 raise Failure("the window title reads %r, not %r" % (shown, title))
             time.sleep(0.1)
 
-    def wait_screen(self, *texts, gone=(), timeout=15):
+    def wait_screen(self, *texts, gone=(), timeout=PATIENCE):
         """Waits until every one of texts is on the screen and none of gone."""
         deadline = time.monotonic() + timeout
         while True:
@@ -259,7 +269,7 @@ class Session:
         with open(path, "rb") as f:
             return f.read()
 
-    def wait_file(self, name, content=None, timeout=10):
+    def wait_file(self, name, content=None, timeout=PATIENCE):
         deadline = time.monotonic() + timeout
         while True:
             got = self.read_file(name)
@@ -284,6 +294,67 @@ class Session:
             raise Failure("Ctrl+C %s ended the game with status %s, not 130" % (where, result["status"]))
         check_restored(result)
         return result
+
+
+class Frames:
+    """Every frame the game paints (each synchronized update), as soon as
+    kitty has received it: its bytes replayed through libvterm by
+    screen_frames. Unlike the screen kitty shows, no frame is ever missed,
+    however busy the machine."""
+
+    TOOL = os.environ.get("QBX_SCREEN_FRAMES", "")
+    HEADER = b"=== frame\n"
+
+    def __init__(self, session):
+        game = session.game()
+        self.rows = game["rows"]
+        self.process = subprocess.Popen([self.TOOL, session.received, str(game["rows"]), str(game["columns"])],
+                                        stdout=subprocess.PIPE, preexec_fn=die_with_parent)
+        self.read = b""
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.process.kill()
+        self.process.wait()
+        return False
+
+    def take(self, timeout):
+        """The frames that have come, waiting up to timeout seconds for the
+        first; [] when none came."""
+        frames = []
+        wait = timeout
+        while True:
+            ready, _, _ = select.select([self.process.stdout], [], [], wait)
+            if not ready:
+                return frames
+            chunk = os.read(self.process.stdout.fileno(), 1 << 20)
+            if not chunk:
+                raise Failure("screen_frames ended with status %s" % self.process.wait())
+            self.read += chunk
+            wait = 0
+            parts = self.read.split(self.HEADER)
+            if len(parts) == 1:
+                continue
+            # Every frame but the last is whole; that one when it has its rows.
+            whole, last = parts[1:-1], parts[-1]
+            if last.count(b"\n") >= self.rows:
+                whole.append(last)
+                self.read = b""
+            else:
+                self.read = self.HEADER + last
+            frames += [frame.decode("utf-8", "replace") for frame in whole]
+
+
+def missing_frames():
+    """As missing_tools, for what Frames needs."""
+    if os.access(Frames.TOOL, os.X_OK):
+        return None
+    under_ci = os.environ.get("CI", "").lower() not in ("", "0", "false")
+    print("%s: frames are read through libvterm, which this build was made without (Debian: libvterm-dev)"
+          % ("missing" if under_ci else "skipped"))
+    return 1 if under_ci else SKIP
 
 
 def sign_in(session, code="Q0000", chapter_one="第一章节:矩阵探秘(冒险中)"):

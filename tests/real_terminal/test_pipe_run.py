@@ -1,14 +1,17 @@
 """The pipe run flown in kitty: a save code with chapter one complete opens
-chapter two; the test watches every frame and holds W (xdotool keydown)
-whenever the player is low and lets go (keyup) when high, weaving through
-the open first stretch of the pipe past distance 52, then lets go for good
-and the player sinks onto the floor.
+chapter two; the test follows every frame the game paints (from the bytes
+kitty received, not from kitty's slower screen) and holds W (xdotool
+keydown) whenever the player is low and lets go (keyup) when high, weaving
+through the open first stretch of the pipe past distance 52, then lets go
+for good and the player sinks onto the floor.
 
-What it checks on the screen: the player rises two rows or sinks one per
+What it checks in the frames: the player rises two rows or sinks one per
 column; every press and every release of W turns the player within a few
-frames, and nothing else does (a held W is never missed in a frame); the
-stage-2 message comes after distance 49; every frame shown is whole
-(ceiling and floor rows full, one player); the floor ends the run.
+frames of the last frame painted before it, and nothing else does (a held
+W is never missed in a frame); the stage-2 message comes after distance
+49; every frame is whole (ceiling and floor rows full, one player); the
+floor ends the run. It is judged by frames, not by the clock, so a busy
+machine that is slow to show them does not fail it.
 
 usage: python3 test_pipe_run.py PATH_TO_QBX
 """
@@ -16,22 +19,28 @@ usage: python3 test_pipe_run.py PATH_TO_QBX
 import sys
 import time
 
-from kitty_session import Failure, run_test, sign_in
+from kitty_session import Failure, Frames, missing_frames, run_test, sign_in
 
 CHAPTER_TWO_OPEN = "Qg000"  # no coins, seven chapter-one levels
 DISTANCE = "累计里程:"
 STAGE_2 = "太棒了,看来你已经熟悉了基本操作!"
 CRASHED = "你一头撞在了墙壁上"
 WALLS = "墙" * 20
-# W is held from when the player is seen this low until seen this high:
-# the frames on screen lag the game by a frame or two, so the player
-# overshoots both a little.
+# W is held from when the player will be this low until this high, where
+# "will be" is the row the player reaches by the time a key pressed now
+# takes effect: a key reaches the game some frames after the frame it
+# answers (two on an idle machine), and the test steers by the longest
+# delay it has seen so far. Rising two rows a frame from row 5 or sinking
+# one from row 10, a further two frames late still keep off the ceiling
+# (row 0) and the floor (row 14).
 LIFT_FROM_ROW = 10
 SINK_FROM_ROW = 5
 LET_GO_AT = 52  # past the stage-2 message (from 51), sunk onto the floor before the wall at 75
-# From a key change to the first frame on screen that moves the new way:
-# the next poll, its frame, and kitty showing it.
-MOST_LAG = 0.25
+# From a key change to the first frame that moves the new way, counted
+# from the last frame painted before the change: the key's way through X,
+# kitty and the game's next poll. A frame is 50 ms; a loaded machine may
+# take several.
+MOST_LAG_FRAMES = 6
 
 
 def frame_of(text):
@@ -48,17 +57,18 @@ def frame_of(text):
 
 
 def moves_of(samples):
-    """(time seen, True for a lift) for each frame step the screen shows;
-    a step over several frames counts when they all moved the same way."""
+    """(distance, True for a lift) for each frame step; a step over several
+    frames (should one update hold two) counts when they all moved the same
+    way."""
     moves = []
     for a, b in zip(samples, samples[1:]):
-        columns, rows = b[1] - a[1], b[2] - a[2]
+        columns, rows = b[0] - a[0], b[1] - a[1]
         if rows == -2 * columns:
             moves.append((b[0], True))
         elif rows == columns:
             moves.append((b[0], False))
         elif columns == 1:
-            raise Failure("the player went from row %d to %d in one frame (distance %d)" % (a[2], b[2], a[1]))
+            raise Failure("the player went from row %d to %d in one frame (distance %d)" % (a[1], b[1], a[0]))
     return moves
 
 
@@ -72,49 +82,84 @@ def check_keys_steer(samples, changes):
     if len(turns) != len(changes):
         raise Failure("W changed %d times but the player changed direction %d times:\nkeys %r\nturns %r"
                       % (len(changes), len(turns), changes, turns))
-    for (pressed_at, held), (seen_at, lifts) in zip(changes, turns):
-        if held != lifts or not 0 <= seen_at - pressed_at <= MOST_LAG:
-            raise Failure("W %s at %.3f s, but the player turned %s at %.3f s"
-                          % ("held" if held else "let go", pressed_at, "up" if lifts else "down", seen_at))
+    for (changed_after, held), (turned_at, lifts) in zip(changes, turns):
+        if held != lifts or not 0 < turned_at - changed_after <= MOST_LAG_FRAMES:
+            raise Failure("W %s after the frame at distance %d, but the player turned %s at distance %d"
+                          % ("held" if held else "let go", changed_after, "up" if lifts else "down", turned_at))
+    lags = [turned_at - changed_after for (changed_after, _), (turned_at, _) in zip(changes, turns)]
+    print("%d frames; W changed %d times, the player turned %d to %d frames later"
+          % (len(samples), len(changes), min(lags), max(lags)))
 
 
-def fly(s):
+class Pilot:
+    """Chooses W for the frames to come, from the frames so far and the
+    changes of W it made."""
+
+    def __init__(self):
+        self.changes = []  # (distance of the last frame before it, held)
+        self.delay = 2  # frames from a change to the first frame it moves
+
+    def held(self, distance):
+        """Whether W, as the game has it, is held for the frame at distance,
+        as far as the delay goes."""
+        made = [held for changed_after, held in self.changes if changed_after + self.delay <= distance]
+        return made[-1] if made else False
+
+    def want(self, samples):
+        distance, row = samples[-1]
+        held = self.changes[-1][1] if self.changes else False
+        # How late the last change turned the player; none other before it
+        # has: a press let go before the game looked is never seen.
+        if self.changes:
+            changed_after = self.changes[-1][0]
+            turns = [b for (a, row_a), (b, row_b) in zip(samples, samples[1:])
+                     if b > changed_after and (row_b < row_a) == held]
+            if not turns:
+                return held
+            self.delay = max(self.delay, turns[0] - changed_after)
+        if distance >= LET_GO_AT:
+            return False
+        coming = row
+        for ahead in range(distance + 1, distance + self.delay + 1):
+            coming += -2 if self.held(ahead) else 1
+        if coming >= LIFT_FROM_ROW:
+            return True
+        if coming <= SINK_FROM_ROW:
+            return False
+        return held
+
+
+def fly(s, frames):
+    """Steers through the frames as they come; the frames (distance, row),
+    the messages above them, and each change of W as (the distance of the
+    last frame before it, held)."""
     samples = []
     messages = set()
-    s.screen_now()  # its first call asks kitty for its version: not while flying
+    pilot = Pilot()
     held = False
     s.xdotool("key", "space")  # ends the first frame's wait
-    changes = []
-    deadline = time.monotonic() + 20
-    last = None
-    done = False
+    deadline = time.monotonic() + 120
     while time.monotonic() < deadline:
-        text = s.screen_now()
-        frame = frame_of(text)
-        if frame is None:
-            if CRASHED in text:
-                break
+        came = frames.take(timeout=1)
+        # The crash is told as a story, which may come as no frame at all.
+        crashed = any(CRASHED in text for text in came) or (not came and CRASHED in s.screen_now())
+        for text in came:
+            frame = frame_of(text)
+            if frame is not None and (not samples or frame[0] != samples[-1][0]):
+                samples.append(frame[:2])
+                messages.add(frame[2])
+        if crashed:
+            break
+        if not samples:
             continue
-        distance, row, message = frame
-        now = time.monotonic()
-        if frame[:2] != last:
-            samples.append((now, distance, row))
-            messages.add(message)
-            last = frame[:2]
-        done = done or distance >= LET_GO_AT
-        want = held
-        if row >= LIFT_FROM_ROW and not done:
-            want = True
-        elif row <= SINK_FROM_ROW:
-            want = False
+        want = pilot.want(samples)
         if want != held:
             s.xdotool("keydown" if want else "keyup", "w")
             held = want
-            changes.append((time.monotonic(), held))
-        time.sleep(0.002)
+            pilot.changes.append((samples[-1][0], held))
     if held:
         s.xdotool("keyup", "w")
-    return samples, messages, changes
+    return samples, messages, pilot.changes
 
 
 def check(session_for):
@@ -123,21 +168,22 @@ def check(session_for):
         s.hold("2")
         s.wait_screen("第八关:计算小能手(冒险中)")
         s.hold("4")
-        s.wait_screen("你来到了一个管道中", timeout=20)
+        s.wait_screen("你来到了一个管道中")
         s.hold("ctrl", "z")  # the story is told at every entry; skip it
-        s.wait_screen(DISTANCE + "0", "按W上升 碰到墙壁就会G")
-
-        samples, messages, changes = fly(s)
-        s.wait_screen(CRASHED, "按任意键返回首页", timeout=20)
+        with Frames(s) as frames:
+            s.wait_screen(DISTANCE + "0", "按W上升 碰到墙壁就会G")
+            s.screen_now()  # its first call asks kitty for its version: not while flying
+            samples, messages, changes = fly(s, frames)
+        s.wait_screen(CRASHED, "按任意键返回首页")
         if not samples:
             raise Failure("no frame was seen")
-        far = max(distance for _, distance, _ in samples)
+        far = max(distance for distance, _ in samples)
         if far < LET_GO_AT:
             raise Failure("the run ended at distance %d, before W was let go for good" % far)
         if STAGE_2 not in messages:
             raise Failure("no frame showed the stage-2 message; seen: %r" % sorted(messages))
         check_keys_steer(samples, changes)
-        _, distance, row = samples[-1]
+        distance, row = samples[-1]
         if row != 13:
             raise Failure("the last frame shows the player in row %d at distance %d, not just above the floor"
                           % (row, distance))
@@ -147,4 +193,4 @@ def check(session_for):
 
 
 if __name__ == "__main__":
-    sys.exit(run_test(check, sys.argv))
+    sys.exit(missing_frames() or run_test(check, sys.argv))

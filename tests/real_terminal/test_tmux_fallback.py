@@ -19,7 +19,7 @@ import sys
 import tempfile
 import time
 
-from kitty_session import Failure, missing_tools
+from kitty_session import PATIENCE, Failure, missing_tools
 
 # Level 1 from its first grid to the door, as a player walks it.
 LEVEL_1_MOVES = "ddddddd" "ssssss" "aaa" "s" "aaaa" "s" "aaaa"
@@ -45,7 +45,7 @@ class Tmux:
         except subprocess.CalledProcessError:  # the game has ended and its pane with it
             return ""
 
-    def wait_screen(self, *texts, changed_from=None, timeout=20):
+    def wait_screen(self, *texts, changed_from=None, timeout=PATIENCE):
         """Waits until every one of texts is on the screen (and it is not
         changed_from), and the screen has stopped changing: tmux may show a
         frame half drawn."""
@@ -66,7 +66,7 @@ class Tmux:
         for attempt in range(3):
             self.run("send-keys", "-t", "qbx", name)
             try:
-                return self.wait_screen(*then, changed_from=before, timeout=5 if attempt < 2 else 20)
+                return self.wait_screen(*then, changed_from=before, timeout=5 if attempt < 2 else PATIENCE)
             except Failure:
                 if attempt == 2:
                     raise
@@ -99,7 +99,7 @@ def check(qbx, work):
 
         t.key("Enter", then=("第二章节:暂未解锁(1/7)", "第一章节:矩阵探秘(冒险中)"))
         t.run("send-keys", "-t", "qbx", "C-c")
-        deadline = time.monotonic() + 10
+        deadline = time.monotonic() + PATIENCE
         while t.screen() and time.monotonic() < deadline:
             time.sleep(0.1)
         if t.screen():
