@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/posix/signal_wakeup.h"
 #include "platform/terminal.h"
 
 namespace qbx::platform {
@@ -42,10 +43,14 @@ bool InputReader::wait_for_input(std::int64_t wake) {
     if (now >= wake) return true;
     // poll counts whole milliseconds; the last fraction is slept to the
     // deadline itself, so a chain of sleeps keeps its exact pace.
-    pollfd p{fd_, POLLIN, 0};
+    pollfd p[2] = {{fd_, POLLIN, 0}, {signal_wakeup_fd(), POLLIN, 0}};
     int timeout_ms = static_cast<int>(std::min<std::int64_t>((wake - now) / NS_PER_MS, 1 << 30));
-    int ready = ::poll(&p, 1, timeout_ms);
+    int ready = ::poll(p, 2, timeout_ms);
     if (ready < 0 && errno == EINTR) return false;
+    if (ready > 0 && p[1].revents) {
+        drain_signal_wakeup();
+        return false;
+    }
     if (ready == 0 && !sleep_until(wake)) return false;
     return true;
 }

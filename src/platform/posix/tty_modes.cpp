@@ -13,6 +13,7 @@
 
 #include "platform/key_decoder.h"
 #include "platform/posix/input.h"
+#include "platform/posix/signal_wakeup.h"
 
 namespace qbx::platform {
 namespace {
@@ -42,6 +43,11 @@ volatile sig_atomic_t g_screen = 0;      // the game's screen is up
 volatile sig_atomic_t g_kitty_keys = 0;  // key reporting is wanted
 volatile sig_atomic_t g_in_line = 0;     // a typed line is being read: key reporting is off
 volatile sig_atomic_t g_resumed = 0;
+// What the terminal has of ours right now: pushed exactly once each, and
+// popped only when pushed, whatever signals come (a continue the game did
+// not stop for pushes nothing more).
+volatile sig_atomic_t g_screen_shown = 0;  // the alternate screen and the game's title
+volatile sig_atomic_t g_keys_pushed = 0;   // the keyboard flags and focus reports
 char g_title_set[128];  // the game's title as the terminal encodes it, in an OSC 0
 std::size_t g_title_set_size = 0;
 
@@ -64,19 +70,37 @@ void set_termios(const termios& t, int when) {
     }
 }
 
-void put_screen_on() {
+void show_screen() {
+    if (g_screen_shown) return;
     put(TITLE_PUSH);
     put({g_title_set, g_title_set_size});
     put(SCREEN_ON);
+    g_screen_shown = 1;
+}
+
+void hide_screen() {
+    if (!g_screen_shown) return;
+    put(SCREEN_OFF);
+    put(TITLE_POP);
+    g_screen_shown = 0;
+}
+
+void push_keys() {
+    if (g_keys_pushed) return;
+    put(KEYS_ON);
+    g_keys_pushed = 1;
+}
+
+void pop_keys() {
+    if (!g_keys_pushed) return;
+    put(KEYS_OFF);
+    g_keys_pushed = 0;
 }
 
 // Async-signal-safe: only write and tcsetattr.
 void put_back(int when = TCSANOW) {
-    if (g_kitty_keys && !g_in_line) put(KEYS_OFF);
-    if (g_screen) {
-        put(SCREEN_OFF);
-        put(TITLE_POP);
-    }
+    pop_keys();
+    hide_screen();
     set_termios(g_original, when);
 }
 
@@ -109,8 +133,16 @@ void drop_key_reports_in_flight() {
 
 void take_up_again() {
     set_termios(g_raw, TCSANOW);
-    if (g_screen) put_screen_on();
-    if (g_kitty_keys && !g_in_line) put(KEYS_ON);
+    if (g_screen) show_screen();
+    if (g_kitty_keys && !g_in_line) push_keys();
+}
+
+// A continue that came while the stop put the terminal back (blocked until
+// the handler returns) has been acted on already: a stop now would wait
+// for another that never comes.
+bool continue_pending() {
+    sigset_t pending;
+    return sigpending(&pending) == 0 && sigismember(&pending, SIGCONT) == 1;
 }
 
 void on_ending_signal(int sig) {
@@ -126,7 +158,7 @@ void on_ending_signal(int sig) {
 void on_stop(int) {
     int saved_errno = errno;
     put_back();
-    kill(getpid(), SIGSTOP);
+    if (!continue_pending()) kill(getpid(), SIGSTOP);
     errno = saved_errno;
 }
 
@@ -134,6 +166,7 @@ void on_continue(int) {
     int saved_errno = errno;
     take_up_again();
     g_resumed = 1;
+    wake_from_signal();
     errno = saved_errno;
 }
 
@@ -198,6 +231,9 @@ TtyModes::TtyModes(int in_fd, int out_fd) {
     g_kitty_keys = 0;
     g_in_line = 0;
     g_resumed = 0;
+    g_screen_shown = 0;
+    g_keys_pushed = 0;
+    signal_wakeup_fd();
     if (tcsetattr(in_fd, TCSANOW, &g_raw) < 0)
         throw std::runtime_error(std::string("cannot switch the terminal to raw input (tcsetattr: ") +
                                  std::strerror(errno) + ")");
@@ -209,8 +245,8 @@ TtyModes::TtyModes(int in_fd, int out_fd) {
 
 TtyModes::~TtyModes() {
     SignalsBlocked blocked;
-    if (g_kitty_keys && !g_in_line) {
-        put(KEYS_OFF);
+    if (g_keys_pushed) {
+        pop_keys();
         g_kitty_keys = 0;
         drop_key_reports_in_flight();
     }
@@ -233,8 +269,8 @@ void TtyModes::start_screen(bool kitty_keys, std::string_view title) {
     g_title_set_size = title_set.size();
     g_screen = 1;
     g_kitty_keys = kitty_keys;
-    put_screen_on();
-    if (kitty_keys) put(KEYS_ON);
+    show_screen();
+    if (kitty_keys) push_keys();
 }
 
 // The terminal stays in raw input for a typed line (the game edits the line
@@ -242,13 +278,13 @@ void TtyModes::start_screen(bool kitty_keys, std::string_view title) {
 void TtyModes::begin_line_input() {
     SignalsBlocked blocked;
     g_in_line = 1;
-    if (g_kitty_keys) put(KEYS_OFF);
+    pop_keys();
 }
 
 void TtyModes::end_line_input() {
     SignalsBlocked blocked;
     g_in_line = 0;
-    if (g_kitty_keys) put(KEYS_ON);
+    if (g_kitty_keys) push_keys();
 }
 
 bool TtyModes::take_resumed() {

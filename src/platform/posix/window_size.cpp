@@ -3,13 +3,18 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 
+#include "platform/posix/signal_wakeup.h"
+
 namespace qbx::platform {
 namespace {
 
 volatile sig_atomic_t g_resized = 0;
 struct sigaction g_previous;
 
-void on_resize(int) { g_resized = 1; }
+void on_resize(int) {
+    g_resized = 1;
+    wake_from_signal();
+}
 
 }  // namespace
 
@@ -21,6 +26,7 @@ ScreenSize window_size(int fd) {
 
 ResizeWatch::ResizeWatch() {
     g_resized = 0;
+    signal_wakeup_fd();
     struct sigaction action {};
     action.sa_handler = on_resize;
     sigemptyset(&action.sa_mask);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <pthread.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
@@ -248,6 +250,73 @@ TEST_F(EmulatedPty, AResizeAtABlockPaintsTheScreenForTheNewWindow) {
     }
 }
 
+// Storms of resizes and continues while the game waits (for a key, in a
+// message box, in the middle of a typed line): once the terminal is quiet,
+// the screen is laid out for the window's last size, and painted again
+// after the last continue (here the shell wrote over it meanwhile).
+TEST_F(EmulatedPty, NoResizeOrContinueOfAStormIsMissed) {
+    constexpr int STORMS = 6;
+    constexpr int SIGNALS = 40;
+    constexpr ScreenSize LAST{32, 80};
+    const ScreenSize sizes[] = {{10, 30}, {40, 120}, {5, 20}, {24, 80}, {2, 3}, {30, 100}, {12, 47}};
+    step([&] {
+        terminal_.set_attribute(0x1E);
+        terminal_.clear_screen();
+        expected_.set_attribute(0x1E);
+        expected_.clear_screen();
+        std::string lines;
+        for (int row = 0; row < 20; ++row) lines += "新·奇葩闯关记 " + std::to_string(row) + "\n";
+        terminal_.write(lines);
+        expected_.write(lines);
+    });
+    enum Wait { key, box, line };
+    for (Wait wait : {key, box, line}) {
+        for (int storm = 0; storm < STORMS; ++storm) {
+            SCOPED_TRACE((wait == key ? "waiting for a key, storm " : wait == box ? "in a message box, storm "
+                                                                                   : "in a typed line, storm ") +
+                         std::to_string(storm));
+            // Every third signal a continue; the last ones go to the last
+            // size, and half of the storms end with a continue after it.
+            const bool ends_with_continue = storm % 2 == 1;
+            auto is_continue = [&](int n) {
+                return n == SIGNALS ? ends_with_continue : n % 3 == 0 && n < SIGNALS - 1;
+            };
+            std::string shown;
+            std::thread player([&, game = pthread_self(), from = fake_.output().size()] {
+                fake_.wait_for(wait == line ? "ab" : wait == box ? "]" : "", from);
+                for (int n = 1; n <= SIGNALS; ++n) {
+                    if (is_continue(n)) {
+                        take_output();
+                        emulated_.feed("\x1b[H\x1b[2Jthe shell was here");
+                        pthread_kill(game, SIGCONT);
+                    } else {
+                        resize_while_blocked(game, n >= SIGNALS - 1 ? LAST : sizes[(storm + n) % 7]);
+                    }
+                }
+                fake_.wait_until_quiet(std::chrono::milliseconds(200));
+                take_output();
+                AnsiScreen shows = expected_;
+                if (wait == box) shows.show_box("敬请期待", "该功能暂未实现,敬请期待!");
+                if (wait == line) shows.write("ab");
+                shown = emulated_.differences(shows.view(), encoding_);
+                fake_.type("\r");
+            });
+            if (wait == key) step([&] { terminal_.wait_key(); });
+            if (wait == box) step([&] { terminal_.message_box("敬请期待", "该功能暂未实现,敬请期待!"); });
+            if (wait == line) {
+                std::thread typist([&, from = fake_.output().size()] {
+                    fake_.wait_for("prompt>", from);
+                    fake_.type("ab");
+                });
+                EXPECT_EQ(read_line_at_prompt(), "ab");
+                typist.join();
+            }
+            player.join();
+            EXPECT_EQ(shown, "");
+        }
+    }
+}
+
 // Ctrl+U on a line typed over many rows leaves none of them behind, on the
 // prompt's screen or on the next.
 TEST_F(EmulatedPty, ALongLineErasedLeavesNoRowsBehind) {
@@ -306,6 +375,34 @@ TEST_F(EmulatedPty, ATypedEscapeSequenceNeverReachesTheTerminalWhenTheScreenIsPa
     step([&] { std::raise(SIGCONT); });
     EXPECT_EQ(fake_.output().find(typed, before), std::string::npos);
     EXPECT_EQ(differences(), "");
+}
+
+// However many continues come that the game did not stop for, with line
+// reads between, the terminal holds the game's keyboard flags once while it
+// runs and none after: a pager started in that window later quits on q.
+TEST(EmulatedKeyboardFlags, ArePushedExactlyAsOftenAsPopped) {
+    FakeTerminal fake(FakeTerminal::KITTY);
+    {
+        PosixTerminal terminal(fake.fd(), fake.fd());
+        ASSERT_EQ(terminal.key_mode(), KeyMode::exact);
+        for (int round = 1; round <= 3; ++round) {
+            for (int n = 0; n < 20; ++n) std::raise(SIGCONT);
+            std::thread player([&] {
+                fake.wait_for("line" + std::to_string(round) + ">");
+                fake.type("ok\r");
+            });
+            terminal.write("line" + std::to_string(round) + ">");
+            std::string line;
+            EXPECT_TRUE(terminal.read_line(line));
+            player.join();
+            terminal.write("#" + std::to_string(round));
+            terminal.sleep_ms(0);
+            ASSERT_NE(fake.wait_for("#" + std::to_string(round)), std::string::npos);
+            EXPECT_EQ(fake.pushed_flags(), 1) << "round " << round;
+        }
+    }
+    ASSERT_NE(fake.wait_for("\x1b[?1049l"), std::string::npos);
+    EXPECT_EQ(fake.pushed_flags(), 0);
 }
 
 }  // namespace

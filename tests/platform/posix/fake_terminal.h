@@ -75,6 +75,20 @@ public:
         return at + text.size();
     }
 
+    // Waits until the game has sent nothing for `quiet`: it has done what
+    // it had to.
+    void wait_until_quiet(std::chrono::milliseconds quiet) {
+        std::unique_lock lock(mutex_);
+        for (std::size_t size = output_.size();; size = output_.size())
+            if (!changed_.wait_for(lock, quiet, [&] { return output_.size() != size || closed_; }) || closed_) return;
+    }
+
+    // The keyboard flags pushed and not yet popped.
+    int pushed_flags() {
+        std::lock_guard lock(mutex_);
+        return static_cast<int>(flags_.size()) - 1;
+    }
+
     // Waits until `count` answers have been sent (late ones included).
     bool wait_for_replies(int count) {
         std::unique_lock lock(mutex_);

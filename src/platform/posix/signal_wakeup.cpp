@@ -1,0 +1,48 @@
+#include "platform/posix/signal_wakeup.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace qbx::platform {
+namespace {
+
+volatile sig_atomic_t g_read_end = -1;
+volatile sig_atomic_t g_write_end = -1;
+
+bool make_pipe(int ends[2]) {
+    if (pipe(ends) < 0) return false;
+    for (int i = 0; i < 2; ++i) {
+        fcntl(ends[i], F_SETFD, FD_CLOEXEC);
+        fcntl(ends[i], F_SETFL, fcntl(ends[i], F_GETFL) | O_NONBLOCK);  // a full pipe already wakes
+    }
+    return true;
+}
+
+}  // namespace
+
+int signal_wakeup_fd() {
+    if (g_read_end < 0) {
+        int ends[2];
+        if (!make_pipe(ends)) return -1;
+        g_write_end = ends[1];
+        g_read_end = ends[0];
+    }
+    return g_read_end;
+}
+
+void wake_from_signal() {
+    int saved_errno = errno;
+    if (g_write_end >= 0) (void)!write(g_write_end, "", 1);
+    errno = saved_errno;
+}
+
+void drain_signal_wakeup() {
+    char bytes[64];
+    while (g_read_end >= 0 && read(g_read_end, bytes, sizeof bytes) > 0) {
+    }
+}
+
+}  // namespace qbx::platform
