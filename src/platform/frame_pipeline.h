@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/screen_model.h"
@@ -110,7 +111,6 @@ public:
     // follows. True when the encoder got a frame.
     bool send(FrameEncoder& encoder, bool for_line = false);
 
-    const ScreenModel& model() const { return model_; }
     ScreenSize window() const { return model_.window(); }
     View view() const;
 

@@ -33,7 +33,7 @@ WebTerminal::~WebTerminal() { flush(); }
 // A widget that changed size since the last frame is painted anew.
 void WebTerminal::flush(bool for_line) {
     ScreenSize size = widget_size();
-    if (size != output_.model().window()) output_.resize(size);
+    if (size != output_.window()) output_.resize(size);
     std::string frame = output_.take_frame(for_line);
     if (!frame.empty()) qbx_page_write(frame.data(), static_cast<int>(frame.size()));
     save_.sync();
