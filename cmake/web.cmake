@@ -47,9 +47,11 @@ set_property(TARGET qbx_web APPEND PROPERTY LINK_DEPENDS ${QBX_PAGE_BRIDGE})
 file(GLOB QBX_NOTICE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/strings/*)
 set_property(TARGET qbx_web APPEND PROPERTY LINK_DEPENDS ${QBX_NOTICE_FILES})
 
-# The page's own files, and the widget's from npm.
-file(GLOB QBX_PAGE_FILES CONFIGURE_DEPENDS ${QBX_WEB_SOURCE}/*.html ${QBX_WEB_SOURCE}/*.js ${QBX_WEB_SOURCE}/*.css)
-list(APPEND QBX_PAGE_FILES ${QBX_XTERM}/lib/xterm.js ${QBX_XTERM}/css/xterm.css)
+# The page's own files, and the widget's from npm (with its source map,
+# which a browser's developer tools ask for).
+file(GLOB QBX_PAGE_FILES CONFIGURE_DEPENDS
+    ${QBX_WEB_SOURCE}/*.html ${QBX_WEB_SOURCE}/*.js ${QBX_WEB_SOURCE}/*.css ${QBX_WEB_SOURCE}/*.webmanifest)
+list(APPEND QBX_PAGE_FILES ${QBX_XTERM}/lib/xterm.js ${QBX_XTERM}/lib/xterm.js.map ${QBX_XTERM}/css/xterm.css)
 set(QBX_PAGE_COPIES "")
 foreach(file ${QBX_PAGE_FILES})
     get_filename_component(name ${file} NAME)
@@ -58,4 +60,12 @@ foreach(file ${QBX_PAGE_FILES})
         DEPENDS ${file} VERBATIM)
     list(APPEND QBX_PAGE_COPIES ${QBX_PAGE_DIR}/${name})
 endforeach()
-add_custom_target(qbx_page ALL DEPENDS ${QBX_PAGE_COPIES})
+
+# The icons (favicon, installed page) are drawn at build time.
+find_program(QBX_NODE NAMES node nodejs REQUIRED)
+set(QBX_ICON_TOOL ${CMAKE_SOURCE_DIR}/tools/page_icons/page_icons.mjs)
+set(QBX_ICONS ${QBX_PAGE_DIR}/icon.svg ${QBX_PAGE_DIR}/icon-192.png ${QBX_PAGE_DIR}/icon-512.png)
+add_custom_command(OUTPUT ${QBX_ICONS}
+    COMMAND ${QBX_NODE} ${QBX_ICON_TOOL} ${QBX_PAGE_DIR}
+    DEPENDS ${QBX_ICON_TOOL} VERBATIM)
+add_custom_target(qbx_page ALL DEPENDS ${QBX_PAGE_COPIES} ${QBX_ICONS})

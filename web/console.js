@@ -1,8 +1,11 @@
 // The game's console in the page: a terminal widget that shows what the
-// game writes, the keys held right now from keydown/keyup, key presses that
-// end the game's waits, and typed lines edited in the widget as a cooked
-// terminal edits them (echo, Backspace, Ctrl+U, Enter, text from an input
-// method).
+// game writes, the keys held right now (from the keyboard and from the
+// on-screen keys), key presses that end the game's waits, and typed lines
+// edited here as a cooked terminal edits them (echo, Backspace, Ctrl+U,
+// Enter, text from an input method or a soft keyboard, a paste).
+//
+// The page takes every key and every text event of the widget's input
+// itself; the widget only draws (and shows an input method's composition).
 'use strict';
 
 var QbxConsole = (function () {
@@ -13,6 +16,9 @@ var QbxConsole = (function () {
                    'CapsLock', 'NumLock', 'ScrollLock'];
   var BOX_KEYS = ['Enter', 'NumpadEnter', 'Space', 'Escape'];
   var SAVE_KEY = 'qbx.userdata.txt';
+  // A soft keyboard tells only the character, not how long its key was
+  // down: the key counts as held this long, two frames of the pipe run.
+  var TEXT_TAP_MS = 100;
 
   // The virtual-key code of a key event: digits of the main row and letters
   // whatever Shift or Caps Lock say, either Ctrl; null for anything else.
@@ -22,11 +28,17 @@ var QbxConsole = (function () {
     if (event.key === 'Control') return CTRL;
     if (event.location === 3) return null;  // the numeric keypad
     if (event.key && event.key.length === 1) {
-      var c = event.key.toUpperCase();
-      if (/^[A-Z0-9]$/.test(c)) return c.charCodeAt(0);
+      var vk = characterKey(event.key);
+      if (vk !== null) return vk;
     }
     var place = /^(?:Key([A-Z])|Digit([0-9]))$/.exec(event.code || '');
     return place ? (place[1] || place[2]).charCodeAt(0) : null;
+  }
+
+  // The key that types a character: a letter's or a digit's, else null.
+  function characterKey(ch) {
+    var c = ch.toUpperCase();
+    return /^[A-Z0-9]$/.test(c) ? c.charCodeAt(0) : null;
   }
 
   // Columns of one character in the widget: East Asian wide ones take two.
@@ -41,31 +53,137 @@ var QbxConsole = (function () {
     return wide ? 2 : 1;
   }
 
+  // A soft keyboard or an input method is typing: the character comes
+  // with the text events that follow, not with the key event.
+  function typingByText(event) {
+    return event.isComposing || event.keyCode === 229 || event.key === 'Unidentified' || event.key === 'Process';
+  }
+
   function create(term, hooks) {
-    var held = new Map();     // key place (event.code) -> virtual-key code
+    var held = new Map();     // key place (event.code, or an on-screen key's) -> virtual-key code
+    var releaseListeners = [];
     var pressWaiters = [];    // {boxKeys, resolve}
-    var line = null;          // the line being typed: {chars, resolve}
-    // Keys pressed before a line read began (the key that opened a prompt)
-    // are not part of the line.
-    var beforeLine = new WeakSet();
+    // The line being typed: its characters, the columns they take, and the
+    // column it starts in (known once the widget has drawn the prompt).
+    var line = null;
+    // The last key event said which key it was: the text it types is no
+    // second press.
+    var keyGaveKey = false;
+    var textarea = term.textarea;
 
-    function releaseKeys() { held.clear(); }
+    function releaseKeys() {
+      held.clear();
+      releaseListeners.forEach(function (listener) { listener(); });
+    }
 
-    function onKeyDown(event) {
-      var chord = event.ctrlKey && !event.altKey && !event.metaKey && GAME_CHORDS.indexOf(event.code) >= 0;
-      var vk = virtualKey(event);
-      if (!line) beforeLine.add(event);
-      var plain = !event.ctrlKey && !event.altKey && !event.metaKey;
-      if (chord || (!line && plain && (vk !== null || BOX_KEYS.indexOf(event.code) >= 0)))
-        event.preventDefault();
-      if (vk !== null) held.set(event.code || event.key, vk);
-      if (MODIFIERS.indexOf(event.key) >= 0) return;
-      var box = BOX_KEYS.indexOf(event.code) >= 0 || event.key === 'Enter' || event.key === 'Escape';
+    // A press ends the waits it counts for; a new size ends every wait, so
+    // that the game paints its screen again for it.
+    function wake(box, resized) {
       var waiting = pressWaiters;
       pressWaiters = [];
       waiting.forEach(function (w) {
-        if (!w.boxKeys || box) w.resolve(); else pressWaiters.push(w);
+        if (resized || !w.boxKeys || box) w.resolve(resized); else pressWaiters.push(w);
       });
+    }
+
+    function press(place, vk, box) {
+      if (vk !== null) held.set(place, vk);
+      wake(box, false);
+    }
+
+    // Text typed where no key said what it was (a soft keyboard in a menu):
+    // each letter or digit is a short press of its key.
+    function tapCharacters(text) {
+      Array.from(text).forEach(function (ch) {
+        var vk = characterKey(ch);
+        if (vk === null) return;
+        var place = 'text:' + ch.toUpperCase();
+        press(place, vk, false);
+        setTimeout(function () { if (held.get(place) === vk) held.delete(place); }, TEXT_TAP_MS);
+      });
+    }
+
+    // Typing at a line read: Enter ends the line, Backspace and Ctrl+U
+    // erase, other control characters are no text.
+    function typeText(text) {
+      Array.from(text).forEach(function (ch) {
+        if (!line) return;
+        if (ch === '\r' || ch === '\n') {
+          var done = line;
+          line = null;
+          term.write('\r\n');
+          hooks.lineEnded();
+          done.resolve(done.chars.join(''));
+        } else if (ch === '\x7f' || ch === '\b') {
+          erase(1);
+        } else if (ch === '\x15') {
+          erase(line.chars.length);
+        } else if (ch >= ' ' && !(ch >= '\x7f' && ch <= '\x9f')) {
+          append(ch);
+        }
+      });
+    }
+
+    function append(ch) {
+      var width = columnsOf(ch);
+      var start = line.startColumn === null ? term.buffer.active.cursorX : line.startColumn;
+      // The line stays on its row: a cooked terminal's Backspace cannot climb back.
+      if (start + line.columns + width >= term.cols) return;
+      line.chars.push(ch);
+      line.columns += width;
+      term.write(ch);
+    }
+
+    function erase(count) {
+      var out = '';
+      for (var i = 0; i < count && line.chars.length; ++i) {
+        var width = columnsOf(line.chars.pop());
+        line.columns -= width;
+        out += '\b'.repeat(width) + ' '.repeat(width) + '\b'.repeat(width);
+      }
+      term.write(out);
+    }
+
+    // A paste is text of one line: up to its first line end, no control
+    // characters, as much as the row holds. It does not end the line.
+    function paste(text) {
+      if (!line) return;
+      typeText(text.split(/[\r\n]/)[0].replace(/[\x00-\x1f\x7f-\x9f]/g, ''));
+    }
+
+    function onKeyDown(event) {
+      event.stopPropagation();  // the widget does nothing with keys
+      var vk = virtualKey(event);
+      var byText = typingByText(event);
+      keyGaveKey = vk !== null;
+      var plain = !event.ctrlKey && !event.altKey && !event.metaKey;
+      // Tab would take the focus (and the next key) from the game; Shift+Tab still leaves.
+      if (event.key === 'Tab' && !event.shiftKey) event.preventDefault();
+      if (line) {
+        lineKey(event, plain, byText);
+      } else if (plain && (vk !== null || BOX_KEYS.indexOf(event.code) >= 0 || (event.key || '').length === 1)) {
+        event.preventDefault();
+      }
+      if (event.ctrlKey && !event.altKey && !event.metaKey && GAME_CHORDS.indexOf(event.code) >= 0)
+        event.preventDefault();
+      if (MODIFIERS.indexOf(event.key) >= 0) {
+        if (vk !== null) held.set(event.code || event.key, vk);
+        return;
+      }
+      press(event.code || event.key, vk,
+            BOX_KEYS.indexOf(event.code) >= 0 || event.key === 'Enter' || event.key === 'Escape');
+    }
+
+    function lineKey(event, plain, byText) {
+      if (byText) return;  // its text follows
+      var text = null;
+      if (event.key === 'Enter') text = '\r';
+      else if (event.key === 'Backspace') text = '\x7f';
+      else if (event.ctrlKey && !event.altKey && !event.metaKey && event.code === 'KeyU') text = '\x15';
+      else if (plain && event.key && event.key.length === 1) text = event.key;
+      if (text === null) return;  // a paste (Ctrl+V, Shift+Insert) comes as its own event
+      event.preventDefault();
+      typeText(text);
     }
 
     function onKeyUp(event) {
@@ -73,47 +191,48 @@ var QbxConsole = (function () {
       // A key released while another place of it is down (both Ctrl keys) stays held.
     }
 
-    function feed(data) {
-      if (!line) return;
-      if (data.charAt(0) === '\x1b') return;  // arrows and other keys with no place in a line
-      Array.from(data).forEach(function (ch) {
-        if (!line) return;
-        if (ch === '\r' || ch === '\n') {
-          var done = line;
-          line = null;
-          term.write('\r\n');
-          done.resolve(done.chars.join(''));
-        } else if (ch === '\x7f' || ch === '\b') {
-          erase(1);
-        } else if (ch === '\x15') {
-          erase(line.chars.length);
-        } else if (ch >= ' ') {
-          var width = columnsOf(ch);
-          // The line stays on its row: a cooked terminal's Backspace cannot climb back.
-          if (term.buffer.active.cursorX + width >= term.cols) return;
-          line.chars.push(ch);
-          term.write(ch);
-        }
-      });
+    // Text a soft keyboard or an input method committed.
+    function takeText(text) {
+      if (line) typeText(text);
+      else if (!keyGaveKey) tapCharacters(text);
+      keyGaveKey = false;
     }
 
-    function erase(count) {
-      var out = '';
-      for (var i = 0; i < count && line.chars.length; ++i) {
-        var width = columnsOf(line.chars.pop());
-        out += '\b'.repeat(width) + ' '.repeat(width) + '\b'.repeat(width);
-      }
-      term.write(out);
+    function onInput(event) {
+      event.stopPropagation();
+      var type = event.inputType || '';
+      if (event.isComposing || type === 'insertCompositionText') return;  // committed at compositionend
+      textarea.value = '';
+      if (type === 'deleteContentBackward') takeText('\x7f');
+      else if (type === 'insertLineBreak' || type === 'insertParagraph') takeText('\r');
+      else if (event.data) takeText(event.data);
     }
 
-    term.onData(feed);
-    // Outside a typed line the widget itself does nothing with keys.
-    term.attachCustomKeyEventHandler(function (event) { return line !== null && !beforeLine.has(event); });
+    function onCompositionEnd(event) {
+      // The widget sees it too, to close the composition it shows.
+      textarea.value = '';
+      if (event.data) takeText(event.data);
+    }
+
+    function onPaste(event) {
+      event.stopPropagation();
+      event.preventDefault();
+      paste(event.clipboardData ? event.clipboardData.getData('text/plain') : '');
+    }
+
     var element = term.element;
     element.addEventListener('keydown', onKeyDown, true);
+    element.addEventListener('keypress', function (event) { event.stopPropagation(); }, true);
+    element.addEventListener('input', onInput, true);
+    element.addEventListener('compositionend', onCompositionEnd, true);
+    element.addEventListener('paste', onPaste, true);
     window.addEventListener('keyup', onKeyUp, true);
     window.addEventListener('blur', releaseKeys);
-    term.textarea.addEventListener('blur', releaseKeys);
+    textarea.addEventListener('blur', releaseKeys);
+    // No soft keyboard but at a line read.
+    textarea.inputMode = 'none';
+    textarea.setAttribute('autocapitalize', 'off');
+    textarea.setAttribute('autocomplete', 'off');
 
     return {
       write: function (bytes) { term.write(bytes); },
@@ -125,12 +244,31 @@ var QbxConsole = (function () {
         return found;
       },
       releaseKeys: releaseKeys,
+      onRelease: function (listener) { releaseListeners.push(listener); },
+      // An on-screen key, held from press to release; at a line read it
+      // types `text` as the keyboard's key would.
+      pressKey: function (place, vk, text) {
+        if (line && text) typeText(text);
+        press(place, vk, text === '\r');
+      },
+      releaseKey: function (place) { held.delete(place); },
+      typingLine: function () { return line !== null; },
+      paste: paste,
+      // Resolves with whether the wait ended for a new size instead.
       nextPress: function (boxKeys) {
         return new Promise(function (resolve) { pressWaiters.push({ boxKeys: boxKeys, resolve: resolve }); });
       },
       readLine: function () {
-        return new Promise(function (resolve) { line = { chars: [], resolve: resolve }; });
+        return new Promise(function (resolve) {
+          var started = { chars: [], columns: 0, startColumn: null, resolve: resolve };
+          line = started;
+          term.write('', function () { started.startColumn = term.buffer.active.cursorX; });
+          textarea.value = '';
+          hooks.lineStarted();
+        });
       },
+      // The widget has a new size: the game learns it at once.
+      resized: function () { wake(false, true); },
       openUrl: function (url) { window.open(url, '_blank', 'noopener'); },
       // A failed fetch is no answer at all.
       fetchBeside: function (name) {
@@ -163,5 +301,5 @@ var QbxConsole = (function () {
     };
   }
 
-  return { create: create, virtualKey: virtualKey };
+  return { create: create, virtualKey: virtualKey, SAVE_KEY: SAVE_KEY };
 })();

@@ -1,7 +1,9 @@
-// The page around the game: the terminal widget sized for the game's
-// biggest screens, the game loaded beside it, full screen with the keyboard
-// taken (so that Ctrl+W reaches the game too), and a question before the
-// page is left while a game runs.
+// The page around the game: the terminal widget's font sized so that the
+// game's biggest screens fit the window, on-screen keys on touch screens,
+// the game loaded beside it with a line saying how far, full screen with
+// the keyboard taken (so that Ctrl+W reaches the game too), the save shown
+// as it changes here or in another tab, a question before the page is left
+// while a game runs, and the page kept for starting again offline.
 'use strict';
 
 (function () {
@@ -9,6 +11,10 @@
   // the longest stories the widest.
   var COLUMNS = 80;
   var ROWS = 32;
+  // Below this the glyphs cannot be read: the widget gets fewer cells, and
+  // the game says how many it needs.
+  var SMALLEST_FONT = 7;
+  var LARGEST_FONT = 16;
   // The colours of the Windows console the game was made for, in ANSI order.
   var THEME = {
     foreground: '#c0c0c0', background: '#000000', cursor: '#c0c0c0',
@@ -19,8 +25,10 @@
   };
   var FONTS = '"Noto Sans Mono CJK SC", "Sarasa Mono SC", "WenQuanYi Zen Hei Mono", "Source Han Mono SC", ' +
               '"NSimSun", "SimSun", "MS Gothic", "Menlo", "Consolas", "DejaVu Sans Mono", monospace';
+  var TOUCH_HINT = '按住按键即按住,两指同按是组合键;轻点 Ctrl 锁定它给下一个键 · 0 存档';
 
   var notice = document.getElementById('notice');
+  var loading = document.getElementById('loading');
   var running = false;
 
   function tell(text) {
@@ -28,9 +36,19 @@
     notice.hidden = false;
   }
 
+  function stopLoading() { loading.hidden = true; }
+
   function unavailable(why) {
     running = false;
+    stopLoading();
     tell('游戏无法在这个浏览器里运行:' + why + '请换用新版的 Chrome、Edge、Firefox 或 Safari。');
+  }
+
+  // The browser is fine; a file of the game did not arrive whole.
+  function notLoaded(file, why) {
+    running = false;
+    stopLoading();
+    tell('本页没能载入游戏(' + file + (why ? ':' + why : '') + '),请检查网络后刷新本页。');
   }
 
   if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
@@ -40,27 +58,110 @@
 
   var term = new Terminal({
     cols: COLUMNS, rows: ROWS, scrollback: 0,
-    fontFamily: FONTS, fontSize: 16, theme: THEME,
+    fontFamily: FONTS, fontSize: LARGEST_FONT, theme: THEME,
     cursorBlink: false, allowProposedApi: false,
   });
   term.open(document.getElementById('terminal'));
 
+  var touchScreen = window.matchMedia('(pointer: coarse)').matches;
+  var touchKeys = null;
+  var keysPanel = document.getElementById('keys');
+
   // The player cannot open the save file in a browser: the page shows it.
   var save = document.getElementById('save');
+  function showSave(code) {
+    save.textContent = '存档码(./file/userdata.txt):' + code;
+    save.hidden = false;
+  }
   var keyboardLocked = false;
   var gameConsole = QbxConsole.create(term, {
     trouble: tell,
-    saved: function (code) {
-      save.textContent = '存档码(./file/userdata.txt):' + code;
-      save.hidden = false;
-    },
+    saved: showSave,
     keyboardLocked: function () { return keyboardLocked; },
     gameOver: function (status, message) {
       running = false;
       tell((message ? message + ' ' : '') + '游戏已结束,刷新本页可以重新开始。');
     },
+    lineStarted: function () {
+      if (!touchKeys) return;
+      touchKeys.typing(true);
+      refocus();  // the soft keyboard comes up where the browser allows it without a tap
+    },
+    lineEnded: function () {
+      if (!touchKeys) return;
+      touchKeys.typing(false);
+      if (document.activeElement === term.textarea) refocus();  // and goes down
+    },
   });
   window.qbxPage = { term: term, console: gameConsole };
+
+  // The widget's text field takes its input mode (soft keyboard or none)
+  // when it gets the focus.
+  function refocus() {
+    term.textarea.blur();
+    term.focus();
+  }
+
+  function showTouchKeys(on) {
+    document.body.classList.toggle('touch', on);
+    keysPanel.hidden = !on;
+    document.getElementById('hint').textContent = on ? TOUCH_HINT : hintText;
+    if (on && !touchKeys) {
+      touchKeys = QbxTouchKeys.create(keysPanel, gameConsole, {
+        layoutChanged: fit,
+        openKeyboard: refocus,
+        canPaste: function () { return !!(navigator.clipboard && navigator.clipboard.readText); },
+        paste: function () {
+          navigator.clipboard.readText().then(gameConsole.paste, function () { /* the player said no */ });
+        },
+      });
+      touchKeys.typing(gameConsole.typingLine());
+    }
+    fit();
+  }
+
+  // The cell size of the widget as drawn now, in CSS pixels.
+  function cell() {
+    var screen = term.element.querySelector('.xterm-screen').getBoundingClientRect();
+    return { width: screen.width / term.cols, height: screen.height / term.rows };
+  }
+
+  // The largest font (in quarter pixels) at which all the game's columns
+  // and rows fit the room left for the terminal; below the smallest
+  // legible one, as many cells as fit.
+  function fit() {
+    var area = document.getElementById('screen');
+    var frame = term.element.parentElement;
+    var screen = term.element.querySelector('.xterm-screen');
+    var width = area.clientWidth - (frame.offsetWidth - screen.offsetWidth);
+    var height = area.clientHeight - (frame.offsetHeight - screen.offsetHeight);
+    if (width <= 0 || height <= 0) return;
+    var size = cell();
+    var scale = Math.min(width / (COLUMNS * size.width), height / (ROWS * size.height));
+    var font = Math.floor(term.options.fontSize * scale * 4) / 4;
+    font = Math.max(SMALLEST_FONT, Math.min(LARGEST_FONT, font));
+    for (var tries = 0; tries < 16; ++tries) {
+      if (font !== term.options.fontSize) term.options.fontSize = font;
+      size = cell();
+      if (font <= SMALLEST_FONT || (COLUMNS * size.width <= width && ROWS * size.height <= height)) break;
+      font -= 0.25;  // the widget rounds cells to whole device pixels
+    }
+    var columns = Math.max(1, Math.min(COLUMNS, Math.floor(width / size.width)));
+    var rows = Math.max(1, Math.min(ROWS, Math.floor(height / size.height)));
+    if (columns === term.cols && rows === term.rows) return;
+    term.resize(columns, rows);
+    gameConsole.resized();
+  }
+
+  var hintText = document.getElementById('hint').textContent;
+  window.addEventListener('resize', fit);
+  if (window.visualViewport) window.visualViewport.addEventListener('resize', fit);
+  if (document.fonts) document.fonts.ready.then(fit);
+
+  var toggle = document.getElementById('touch-toggle');
+  toggle.hidden = touchScreen || !(navigator.maxTouchPoints > 0);
+  toggle.addEventListener('click', function () { showTouchKeys(keysPanel.hidden); term.focus(); });
+  showTouchKeys(touchScreen);
 
   // Clicks anywhere on the page give the keys back to the game.
   document.addEventListener('mouseup', function () { if (!window.getSelection().toString()) term.focus(); });
@@ -79,9 +180,17 @@
       .finally(function () { term.focus(); });
   });
   document.addEventListener('fullscreenchange', function () {
+    fit();
     if (document.fullscreenElement) return;
     keyboardLocked = false;
     if (navigator.keyboard && navigator.keyboard.unlock) navigator.keyboard.unlock();
+  });
+
+  // Another tab of the game saved: its code is the one kept now.
+  window.addEventListener('storage', function (event) {
+    if (event.key !== QbxConsole.SAVE_KEY || event.newValue === null) return;
+    showSave(event.newValue);
+    tell('另一个标签页存了档,存档码已换成 ' + event.newValue + ';在本页存档会换回本页的进度。');
   });
 
   window.addEventListener('beforeunload', function (event) {
@@ -90,16 +199,63 @@
     event.returnValue = '';
   });
 
+  // The game's code, fetched here so that the loading line can say how far.
+  function fetchWasm(url) {
+    return fetch(url, { credentials: 'same-origin' }).then(function (response) {
+      if (!response.ok) throw new Error('HTTP ' + response.status);
+      var total = Number(response.headers.get('content-length')) || 0;
+      if (!response.body || !response.body.getReader) return response.arrayBuffer();
+      var reader = response.body.getReader();
+      var parts = [];
+      var got = 0;
+      return (function next() {
+        return reader.read().then(function (part) {
+          if (part.done) return new Blob(parts).arrayBuffer();
+          parts.push(part.value);
+          got += part.value.length;
+          // A compressed transfer counts fewer bytes than arrive.
+          loading.textContent = '正在载入游戏……' +
+            (total ? Math.min(99, Math.floor(got * 100 / total)) + '%' : Math.round(got / 1024) + ' KB');
+          return next();
+        });
+      })();
+    });
+  }
+
   window.Module = {
     qbxConsole: gameConsole,
     print: function (text) { window.console.log(text); },
     printErr: function (text) { window.console.warn(text); },
-    onRuntimeInitialized: function () { running = true; },
-    onAbort: function (what) { unavailable('它没能启动游戏(' + what + ')。'); },
+    instantiateWasm: function (imports, receive) {
+      fetchWasm('qbx.wasm')
+        .then(function (bytes) {
+          return WebAssembly.instantiate(bytes, imports).catch(function () {
+            throw new Error('文件已损坏');
+          });
+        })
+        .then(function (result) { receive(result.instance, result.module); })
+        .catch(function (error) {
+          notLoaded('qbx.wasm', /^HTTP|损坏/.test(error.message) ? error.message : '网络中断');
+        });
+      return {};
+    },
+    onRuntimeInitialized: function () {
+      running = true;
+      stopLoading();
+    },
+    onAbort: function (what) {
+      running = false;
+      stopLoading();
+      tell('游戏出错停止了(' + what + '),刷新本页可以重新开始。');
+    },
   };
   var script = document.createElement('script');
   script.src = 'qbx.js';
-  script.onerror = function () { unavailable('游戏文件 qbx.js 没有载入。'); };
+  script.onerror = function () { notLoaded('qbx.js', ''); };
   document.body.appendChild(script);
   term.focus();
+
+  // Kept for starting again offline; a page served without a secure
+  // origin just goes without.
+  if ('serviceWorker' in navigator) navigator.serviceWorker.register('service_worker.js').catch(function () {});
 })();

@@ -70,15 +70,7 @@ test('level 1 cleared with held keys, and the save survives a reload', () => wit
   await h.tap(page, 'Enter');
   await h.waitForText(page, '尝试着使用W,A,S,D控制角色进入大门吧!');
   await h.screenshot(page, 'level1.png');
-  // To the door, which throws the player back; then straight back to it.
-  const toDoor = 'sss ddddd s dd ss aaa s aaaa'.replace(/ /g, '');
-  const back = 'saaaa';
-  for (const key of toDoor) await h.tap(page, key, 60);
-  await h.waitForText(page, '你没有钥匙打不开门');
-  for (const key of back) await h.tap(page, key, 60);
-  await h.skipStory(page, '恭喜获得:[金币]x10');
-  await h.tap(page, 'Enter');
-  const menu = await h.waitForText(page, '第二章节:暂未解锁(1/7)');
+  const menu = await h.clearLevel1(page);
   assert.ok(menu.includes('第一章节'));
 
   const code = await page.evaluate(() => window.localStorage.getItem('qbx.userdata.txt'));
@@ -127,6 +119,9 @@ test('typed lines are edited in the widget: Backspace, and text from an input me
   await page.keyboard.press('Backspace');
   await page.keyboard.press('Enter');
   await h.waitForText(page, '当前游戏版本:v1.1.1');
+  // The answer waits for a key; the key that ends the wait is no typing.
+  await page.keyboard.press('x');
+  await h.waitForPrompt(page, '控制台(请输入指令)');
   await page.keyboard.type('/');
   await h.compose(page, '帮助');
   await h.waitForText(page, '/帮助');
@@ -181,50 +176,9 @@ test('without WebAssembly the page says so instead of staying blank', async () =
   }
 });
 
-// The pipe run's frame: distance and the player's row in the 15-row view.
-async function pipeFrame(page) {
-  const text = await h.screen(page);
-  const lines = text.split('\n');
-  const at = lines.findIndex((line) => line.startsWith('累计里程:'));
-  if (at < 0) return { text };
-  const row = lines.slice(at + 1, at + 16).findIndex((line) => line.includes('我'));
-  return { text, distance: parseInt(lines[at].slice('累计里程:'.length), 10), row };
-}
-
 test('the pipe run: W held rises, let go sinks', () => withGame({}, async (page) => {
   await h.signIn(page, 'Qg000');  // chapter one cleared
-  await h.enterLevel(page, {
-    chapter: '2', listed: '第八关:计算小能手(冒险中)', level: '4', storyEnd: '累计里程:0',
-  });
-  await h.tap(page, 'Space');
-
-  // (distance, row) of every frame seen; W held until the player is high.
-  const seen = [];
-  let releasedAfter = -1;
-  await page.keyboard.down('w');
-  for (const end = Date.now() + 10000; Date.now() < end;) {
-    const frame = await pipeFrame(page);
-    if (frame.text.includes('你一头撞在了墙壁上')) break;
-    if (frame.distance === undefined || frame.row < 0) continue;
-    const last = seen[seen.length - 1];
-    if (!last || last.distance !== frame.distance) seen.push(frame);
-    if (releasedAfter < 0 && frame.row <= 5) {
-      await page.keyboard.up('w');
-      releasedAfter = seen.length;
-    }
-    if (releasedAfter >= 0 && frame.row === 13) break;  // on the floor
-  }
-  if (releasedAfter < 0) await page.keyboard.up('w');
-  const steps = seen.slice(1).map((frame, i) => ({
-    columns: frame.distance - seen[i].distance, rows: frame.row - seen[i].row, after: i + 1 >= releasedAfter,
-  })).filter((step) => step.columns === 1);
-  const trace = JSON.stringify(seen.map((f) => [f.distance, f.row]));
-  assert.ok(releasedAfter > 0, `never rose high: ${trace}`);
-  assert.ok(steps.some((s) => !s.after && s.rows === -2), `no rise while held: ${trace}`);
-  // From a frame or two after the release on, only sinking.
-  const afterRelease = steps.filter((s) => s.after);
-  assert.ok(afterRelease.slice(2).every((s) => s.rows === 1), `not sinking once let go: ${trace}`);
-  assert.equal(seen[seen.length - 1].row, 13, trace);
+  await h.flyPipeRun(page);
 }));
 
 test('level 7 says once that the browser keeps Ctrl+W outside full screen', () => withGame({}, async (page) => {
@@ -240,4 +194,51 @@ test('level 7 says once that the browser keeps Ctrl+W outside full screen', () =
     if (shown.includes('剩余弹药:0') && !shown.includes('提示:浏览器')) break;
     assert.ok(Date.now() < end, `the notice outlived the first frame:\n${shown}`);
   }
+}));
+
+test('Ctrl+V pastes at a prompt: one line, and no more than its row holds', async (t) => {
+  const rows = [
+    // clipboard                          the prompt row shows
+    ['Qg000', 'Qg000'],
+    ['Qg000\nmore lines\n', 'Qg000'],
+    ['x'.repeat(10000), 'x'.repeat(79)],
+  ];
+  for (const [clipboard, typed] of rows) {
+    await t.test(JSON.stringify(clipboard.slice(0, 20)), () => withGame({}, async (page) => {
+      await page.context().grantPermissions(['clipboard-read', 'clipboard-write']);
+      await page.evaluate((text) => navigator.clipboard.writeText(text), clipboard);
+      await page.keyboard.press('Control+V');
+      await h.waitForText(page, typed);
+      const rows = (await h.screen(page)).split('\n');
+      const at = rows.findIndex((row) => row.includes('初始存档码'));
+      assert.equal(rows[at + 1], typed);
+      assert.equal(rows[at + 2], '');
+      assert.ok(await page.evaluate(() => window.qbxPage.console.typingLine()), 'a paste does not end the line');
+    }));
+  }
+});
+
+test('a save made in another tab shows here, and a save here is kept again', () => withGame({}, async (page) => {
+  const kept = () => page.evaluate(() => window.localStorage.getItem('qbx.userdata.txt'));
+  await h.signIn(page);
+  await h.tap(page, '0');
+  await page.locator('#save').waitFor({ state: 'visible' });
+  const ours = await kept();
+  await h.waitForGone(page, '修改已生效');  // the game waits for a key again
+
+  const other = await h.openGame(page.context(), page.url());
+  try {
+    await h.signIn(other, 'Qg000');
+    await h.tap(other, '0');
+    await h.waitForGone(other, '修改已生效');
+    await page.waitForFunction((code) => document.getElementById('save').textContent.includes(code), 'Qg000');
+    assert.match(await page.textContent('#notice'), /另一个标签页存了档.*Qg000/);
+  } finally {
+    await other.close({ runBeforeUnload: false });
+  }
+  // The same code as this tab saved before: still a new save.
+  await page.bringToFront();
+  await h.tap(page, '0');
+  await page.waitForFunction((code) => window.localStorage.getItem('qbx.userdata.txt') === code, ours);
+  assert.ok((await page.textContent('#save')).includes(ours));
 }));

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The web edition: builds it with Emscripten (incrementally, in build/web,
-# as `make web` does) and plays it in headless Chromium (game.test.mjs).
+# as `make web` does) and plays it in headless Chromium (*.test.mjs), on
+# desktop windows and emulated phones and tablets.
 # Screenshots go to build/web-screenshots.
 #
 # usage: run_web_checks.sh SOURCE_DIR
@@ -32,4 +33,4 @@ quietly "$build/build.log" cmake --build --preset web
 
 export QBX_PAGE_DIR=$build/page
 export QBX_ARTIFACT_DIR=$source_dir/build/web-screenshots
-node --test "$here/game.test.mjs"
+node --test --test-concurrency=1 "$here"/*.test.mjs

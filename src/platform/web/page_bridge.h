@@ -17,8 +17,9 @@ void qbx_page_release_keys();
 // so that chords the browser keeps for itself reach the game.
 int qbx_page_keyboard_locked();
 // Waiting: until a key is pressed (or auto-repeats) after the call; with
-// box_keys, only Enter, Space or Escape count.
-void qbx_page_wait_press(int box_keys);
+// box_keys, only Enter, Space or Escape count. Returns 1 when the wait
+// ended early because the widget changed size, 0 for a press.
+int qbx_page_wait_press(int box_keys);
 // Waiting: one line typed and edited in the widget, UTF-8 without its line
 // end, written into buffer (NUL-terminated). Returns its length in bytes.
 int qbx_page_read_line(char* buffer, int capacity);

@@ -13,7 +13,7 @@ mergeInto(LibraryManager.library, {
   qbx_page_keyboard_locked: function () { return Module.qbxConsole.keyboardLocked() ? 1 : 0; },
   qbx_page_wait_press: function (boxKeys) {
     return Asyncify.handleSleep(function (wakeUp) {
-      Module.qbxConsole.nextPress(!!boxKeys).then(function () { wakeUp(); });
+      Module.qbxConsole.nextPress(!!boxKeys).then(function (resized) { wakeUp(resized ? 1 : 0); });
     });
   },
   qbx_page_read_line: function (buffer, capacity) {

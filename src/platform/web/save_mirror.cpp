@@ -1,8 +1,9 @@
 #include "platform/web/save_mirror.h"
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <iterator>
-#include <optional>
 
 #include "platform/file_replacement.h"
 #include "platform/web/page_bridge.h"
@@ -19,22 +20,30 @@ std::optional<std::string> read_file(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
+// The game replaces the file whole, so every save is a new file.
+std::optional<SaveMirror::Version> version_of(const std::string& path) {
+    struct stat status;
+    if (::stat(path.c_str(), &status) != 0) return std::nullopt;
+    return SaveMirror::Version{status.st_ino, status.st_mtim.tv_sec * 1000000000LL + status.st_mtim.tv_nsec};
+}
+
 }  // namespace
 
 SaveMirror::SaveMirror(std::string path) : path_(std::move(path)) {
     char buffer[SAVE_CAPACITY];
     int length = qbx_page_load_save(buffer, SAVE_CAPACITY);
-    if (length < 0) return;
-    kept_.emplace(buffer, static_cast<std::size_t>(length));
-    replace_file(path_, *kept_);
+    if (length >= 0) replace_file(path_, std::string(buffer, static_cast<std::size_t>(length)));
+    seen_ = version_of(path_);
 }
 
 // A save file that is gone (never written yet) leaves the kept one alone.
 void SaveMirror::sync() {
-    std::optional<std::string> now = read_file(path_);
-    if (!now || now == kept_) return;
-    kept_ = std::move(now);
-    qbx_page_store_save(kept_->data(), static_cast<int>(kept_->size()));
+    std::optional<Version> now = version_of(path_);
+    if (!now || now == seen_) return;
+    std::optional<std::string> saved = read_file(path_);
+    if (!saved) return;
+    seen_ = now;
+    qbx_page_store_save(saved->data(), static_cast<int>(saved->size()));
 }
 
 }  // namespace qbx::platform

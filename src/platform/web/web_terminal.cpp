@@ -48,7 +48,10 @@ bool WebTerminal::ctrl_chord_reaches_game(int letter) const {
     return letter != 'W' || qbx_page_keyboard_locked() != 0;
 }
 
-void WebTerminal::wait_for_press(bool closes_box) { qbx_page_wait_press(closes_box ? 1 : 0); }
+// A widget that changes size meanwhile gets the screen painted anew at once.
+void WebTerminal::wait_for_press(bool closes_box) {
+    while (qbx_page_wait_press(closes_box ? 1 : 0) != 0) flush();
+}
 
 void WebTerminal::wait_until(std::int64_t deadline_ns) {
     std::int64_t left = deadline_ns - now_ns();

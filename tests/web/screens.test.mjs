@@ -1,0 +1,93 @@
+// The web edition on every screen size: all of the game's columns in view
+// from a phone up, the game's own note when a window is too small for
+// legible text, the page's lines in view without scrolling, and the focus
+// kept by the game.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+
+import * as h from './page_harness.mjs';
+import { DESKTOP, LAPTOP, NARROW_WINDOW, PHONE, PHONE_ON_ITS_SIDE, TABLET, withDevice } from './devices.mjs';
+
+let browser;
+before(async () => { browser = await h.launchBrowser(); });
+after(async () => { await browser.close(); });
+
+// Where the widget's cells and the page lie in the window.
+function layout(page) {
+  return page.evaluate(() => {
+    const term = window.qbxPage.term;
+    const box = (e) => { const r = e.getBoundingClientRect(); return { left: r.left, right: r.right, top: r.top, bottom: r.bottom }; };
+    return {
+      columns: term.cols,
+      cells: box(term.element.querySelector('.xterm-screen')),
+      width: window.innerWidth,
+      height: window.innerHeight,
+      pageWidth: document.documentElement.scrollWidth,
+      pageHeight: document.documentElement.scrollHeight,
+      fullScreen: box(document.getElementById('full-screen')),
+      save: box(document.getElementById('save')),
+    };
+  });
+}
+
+test('every column shows, from a phone to a desktop', async (t) => {
+  const rows = [
+    // device                                            screenshot
+    ['phone 360×640', PHONE, 'phone_sign_in.png'],
+    ['phone on its side 640×360', PHONE_ON_ITS_SIDE, 'phone_on_its_side.png'],
+    ['narrow window 400×300', NARROW_WINDOW, null],
+    ['tablet 768×1024', TABLET, 'tablet_sign_in.png'],
+    ['desktop 1280×800', DESKTOP, null],
+  ];
+  for (const [device, emulated, screenshot] of rows) {
+    await t.test(device, () => withDevice(browser, emulated, async (page) => {
+      const shown = await layout(page);
+      const trace = JSON.stringify(shown);
+      assert.equal(shown.columns, 80, trace);
+      assert.equal(shown.width, emulated.viewport.width, `the page widened the window: ${trace}`);
+      assert.ok(shown.cells.left >= 0 && shown.cells.right <= shown.width, trace);
+      assert.ok(shown.pageWidth <= shown.width, `the page scrolls sideways: ${trace}`);
+      assert.ok(!(await h.screen(page)).includes('窗口太小'));
+      if (screenshot) await h.screenshot(page, screenshot);
+    }));
+  }
+});
+
+test('below legible text the game asks for a bigger window, and a bigger one is used at once', () => withDevice(browser, { viewport: { width: 180, height: 500 } }, async (page) => {
+  await h.signIn(page);
+  const small = await h.waitForText(page, '窗口太小:请把窗口放大到至少 ');
+  const columns = await page.evaluate(() => window.qbxPage.term.cols);
+  assert.ok(columns < 80, `${columns} columns`);
+  const needed = Number(/至少 (\d+)×/.exec(small)[1]);
+  assert.ok(needed > columns, small);
+  // The game waits for a key meanwhile: the new size reaches it all the same.
+  await page.setViewportSize({ width: 1280, height: 800 });
+  for (let i = 0; (await h.screen(page)).includes('窗口太小'); ++i) {
+    assert.ok(i < 100, 'the note stays');
+    await page.waitForTimeout(50);
+  }
+  assert.ok((await h.screen(page)).includes('想要查看游戏动态?按Ctrl+Z查看公告或按G进入官网!'));
+}));
+
+test('the full-screen button and the save line are in view without scrolling', async (t) => {
+  for (const [device, emulated] of [['laptop 1366×683', LAPTOP], ['phone 360×640', PHONE]]) {
+    await t.test(device, () => withDevice(browser, emulated, async (page) => {
+      await h.signIn(page);
+      await h.tap(page, '0');  // saves: the page shows the code
+      await page.locator('#save').waitFor({ state: 'visible' });
+      const shown = await layout(page);
+      const trace = JSON.stringify(shown);
+      assert.ok(shown.pageHeight <= shown.height, `the page scrolls: ${trace}`);
+      for (const part of [shown.fullScreen, shown.save])
+        assert.ok(part.top >= 0 && part.bottom <= shown.height && part.right <= shown.width, trace);
+    }));
+  }
+});
+
+test('Tab leaves the focus with the game, so the next key reaches it', () => withDevice(browser, DESKTOP, async (page) => {
+  await h.signIn(page);
+  await page.keyboard.press('Tab');
+  assert.ok(await page.evaluate(() => document.activeElement === window.qbxPage.term.textarea));
+  await h.tap(page, '1');
+  await h.waitForText(page, '开始冒险吧!');
+}));

@@ -1,0 +1,186 @@
+// On-screen keys for players without a keyboard: the digit row, a W/A/S/D
+// pad beside Ctrl, Z and Enter, and every letter on a board one tap away.
+// A key is held exactly as long as a finger is on it, so two fingers make
+// a chord; a short tap on Ctrl alone latches it for the next key instead.
+'use strict';
+
+var QbxTouchKeys = (function () {
+  var CTRL = 0x11;
+  var ENTER = 0x0D;
+  var LETTER_ROWS = ['QWERTYUIOP', 'ASDFGHJKL', 'ZXCVBNM'];
+  // Ctrl let go sooner than this after its touch, with no key between, latches.
+  var LATCH_TAP_MS = 350;
+
+  // A key's name, its virtual-key code (none for Enter: the game reads it
+  // only as a press), and what it types at a line read.
+  function keyOf(name) {
+    if (name === 'Ctrl') return { name: name, vk: CTRL, text: '' };
+    if (name === 'Enter') return { name: name, vk: null, text: '\r' };
+    return { name: name, vk: name.charCodeAt(0), text: name.toLowerCase() };
+  }
+
+  function create(panel, gameConsole, actions) {
+    var touches = new Map();  // key name -> pointer ids on it
+    var ctrl = { latched: false, since: 0, keyBetween: false, latchedAtTouch: false };
+
+    function element(tag, className, text) {
+      var e = document.createElement(tag);
+      if (className) e.className = className;
+      if (text) e.textContent = text;
+      return e;
+    }
+
+    function keyButton(name, className) {
+      var button = element('button', 'key' + (className ? ' ' + className : ''), name);
+      button.type = 'button';
+      button.tabIndex = -1;  // the focus stays with the game
+      button.dataset.key = name;
+      if (name === 'Ctrl') button.setAttribute('aria-pressed', 'false');
+      var key = keyOf(name);
+      button.addEventListener('pointerdown', function (event) {
+        event.preventDefault();
+        if (button.setPointerCapture) button.setPointerCapture(event.pointerId);
+        touch(key, event.pointerId);
+      });
+      ['pointerup', 'pointercancel', 'lostpointercapture'].forEach(function (type) {
+        button.addEventListener(type, function (event) { lift(key, event.pointerId); });
+      });
+      // Activated without a pointer (a screen reader): a short press.
+      button.addEventListener('click', function (event) {
+        if (event.detail !== 0) return;
+        touch(key, 'click');
+        setTimeout(function () { lift(key, 'click'); }, 100);
+      });
+      button.addEventListener('contextmenu', function (event) { event.preventDefault(); });
+      return button;
+    }
+
+    function toolButton(text, onClick) {
+      var button = element('button', 'tool', text);
+      button.type = 'button';
+      button.tabIndex = -1;
+      button.addEventListener('pointerdown', function (event) { event.preventDefault(); });
+      button.addEventListener('click', onClick);
+      return button;
+    }
+
+    function row(className, names) {
+      var div = element('div', 'row ' + className);
+      names.forEach(function (name) { div.appendChild(keyButton(name)); });
+      return div;
+    }
+
+    function touch(key, pointer) {
+      var on = touches.get(key.name);
+      if (on && on.has(pointer)) return;
+      if (!on) touches.set(key.name, on = new Set());
+      var first = on.size === 0;
+      on.add(pointer);
+      if (key.vk === CTRL) {
+        if (!first) return;
+        ctrl.latchedAtTouch = ctrl.latched;
+        ctrl.since = Date.now();
+        ctrl.keyBetween = false;
+        if (ctrl.latched) return;  // held already
+      } else {
+        ctrl.keyBetween = true;
+      }
+      show(key.name, true);
+      if (first) gameConsole.pressKey('touch:' + key.name, key.vk, key.text);
+    }
+
+    function lift(key, pointer) {
+      var on = touches.get(key.name);
+      if (!on || !on.delete(pointer) || on.size > 0) return;
+      if (key.vk === CTRL) {
+        var tapped = !ctrl.keyBetween && Date.now() - ctrl.since < LATCH_TAP_MS;
+        if (!ctrl.latchedAtTouch && tapped) return latch(true);
+        latch(false);
+      }
+      gameConsole.releaseKey('touch:' + key.name);
+      show(key.name, false);
+      // A latched Ctrl serves one key.
+      if (key.vk !== CTRL && ctrl.latched && !isTouched('Ctrl')) {
+        latch(false);
+        gameConsole.releaseKey('touch:Ctrl');
+        show('Ctrl', false);
+      }
+    }
+
+    function isTouched(name) {
+      var on = touches.get(name);
+      return !!on && on.size > 0;
+    }
+
+    function latch(on) {
+      ctrl.latched = on;
+      panel.querySelectorAll('[data-key="Ctrl"]').forEach(function (b) { b.setAttribute('aria-pressed', String(on)); });
+    }
+
+    function show(name, down) {
+      panel.querySelectorAll('[data-key="' + name + '"]').forEach(function (b) { b.classList.toggle('down', down); });
+    }
+
+    // Every key is up again (the page lost the focus, a line was read).
+    gameConsole.onRelease(function () {
+      touches.clear();
+      latch(false);
+      panel.querySelectorAll('.down').forEach(function (b) { b.classList.remove('down'); });
+    });
+
+    panel.appendChild(row('digits', '1234567890'.split('')));
+
+    var pad = element('div', 'pad');
+    var arrows = element('div', 'arrows');
+    [['W', 'up'], ['A', 'left'], ['S', 'down-key'], ['D', 'right']].forEach(function (place) {
+      arrows.appendChild(keyButton(place[0], place[1]));
+    });
+    pad.appendChild(arrows);
+    // Ctrl+Z leaves a level and skips a story: both beside the pad.
+    var side = element('div', 'side');
+    var chord = element('div', 'row');
+    chord.appendChild(keyButton('Ctrl', 'wide'));
+    chord.appendChild(keyButton('Z'));
+    side.appendChild(chord);
+    side.appendChild(keyButton('Enter', 'wide'));
+    pad.appendChild(side);
+    panel.appendChild(pad);
+
+    var board = element('div', 'board');
+    board.hidden = true;
+    board.appendChild(row('letters', LETTER_ROWS[0].split('')));
+    board.appendChild(row('letters', LETTER_ROWS[1].split('')));
+    var last = row('letters', LETTER_ROWS[2].split(''));
+    last.insertBefore(keyButton('Ctrl', 'wide'), last.firstChild);
+    last.appendChild(keyButton('Enter', 'wide'));
+    board.appendChild(last);
+    panel.appendChild(board);
+
+    var tools = element('div', 'row tools');
+    var letters = toolButton('全部字母', function () {
+      board.hidden = !board.hidden;
+      pad.hidden = !board.hidden;
+      letters.textContent = board.hidden ? '全部字母' : '方向键';
+      letters.setAttribute('aria-expanded', String(!board.hidden));
+      actions.layoutChanged();
+    });
+    letters.setAttribute('aria-expanded', 'false');
+    tools.appendChild(letters);
+    var keyboard = toolButton('键盘', actions.openKeyboard);
+    var paste = toolButton('粘贴', actions.paste);
+    keyboard.hidden = paste.hidden = true;
+    tools.appendChild(keyboard);
+    tools.appendChild(paste);
+    panel.appendChild(tools);
+
+    return {
+      // The soft keyboard and the paste serve line reads only.
+      typing: function (on) {
+        keyboard.hidden = !on;
+        paste.hidden = !on || !actions.canPaste();
+      },
+    };
+  }
+
+  return { create: create };
+})();
