@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "platform/gbk.h"
@@ -101,7 +102,8 @@ bool output_open() {
 
 // Plays a session file; 0 when it ran out normally, the game's status when
 // the game ended itself, 3 when the script and the game disagree, 2 when
-// there is no session to read or nowhere to write the replay.
+// there is no session to read, nowhere to write the replay or no memory
+// left for it.
 int replay(const std::string& path, bool colors, bool summary) {
     using qbx::platform::printable;
     if (!output_open()) {
@@ -125,7 +127,12 @@ int replay(const std::string& path, bool colors, bool summary) {
 #endif
     int status = 0;
     try {
-        qbx::platform::VirtualTerminal terminal(qbx::platform::parse_session(file), &std::cout, colors);
+        // Read twice: once for its syntax errors, before any screen; then as
+        // it is played, never held whole.
+        qbx::platform::check_session(file);
+        file.clear();
+        file.seekg(0);
+        qbx::platform::VirtualTerminal terminal(file, &std::cout, colors);
         if (summary) terminal.summarise_real_time();
         try {
             status = qbx::run_game(terminal).status;
@@ -137,6 +144,9 @@ int replay(const std::string& path, bool colors, bool summary) {
         std::cout.flush();
         tell_error(printable(path) + ": " + error.what());
         status = 3;
+    } catch (const std::bad_alloc&) {
+        std::cout.flush();
+        return cannot_start(printable(path) + ": out of memory");
     }
     if (!std::cout.flush()) {
         return cannot_start("the replay could not be written to standard output");
@@ -167,6 +177,10 @@ int play(const std::string& record_file) {
     } catch (const GameExit& end) {  // raised while the terminal was set up or restored
         status = end.status;
         message = end.message;
+    } catch (const qbx::platform::SessionNotWritten&) {
+        tell_error("cannot write the session to '" + qbx::platform::printable(record_file) +
+                   "' (is the disk full?): the game stopped there");
+        return 2;
     } catch (const std::exception& error) {
         tell_error(error.what());
         return 1;

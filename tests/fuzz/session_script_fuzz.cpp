@@ -17,14 +17,15 @@ using namespace qbx::platform;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
-    std::deque<SessionEvent> events;
     try {
-        events = parse_session(in);
+        check_session(in);
     } catch (const SessionSyntaxError& error) {
         if (std::string(error.what()).rfind("line ", 0) != 0) std::abort();
         return 0;
     }
-    VirtualTerminal terminal(std::move(events), nullptr, false);
+    in.clear();
+    in.seekg(0);
+    VirtualTerminal terminal(in, nullptr, false);
     long long before = terminal.now_ms();
     try {
         for (unsigned step = 0; step < 64; ++step) {

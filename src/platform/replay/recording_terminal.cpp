@@ -13,7 +13,14 @@ constexpr std::size_t RECORDED_LINE_LIMIT = 4096;
 
 RecordingTerminal::RecordingTerminal(Terminal& inner, std::ostream& session)
     : ForwardingTerminal(inner), session_(session) {
-    session_ << "# recorded by qbx\nclock " << inner_.clock_seconds() << "\n" << std::flush;
+    put("# recorded by qbx\nclock " + std::to_string(inner_.clock_seconds()) + "\n");
+}
+
+// A session that cannot be written (a full disk) stops the game: playing
+// on would only lose what is played.
+void RecordingTerminal::put(const std::string& lines) {
+    session_ << lines << std::flush;
+    if (!session_) throw SessionNotWritten("the session could not be written");
 }
 
 namespace {
@@ -39,7 +46,7 @@ void RecordingTerminal::record_keys() {
     for (int key : polled_keys())
         if (inner_.key_held(key)) keys += " " + key_name(key);
     // A key already let go counts as pressed and released before the poll.
-    session_ << (keys.empty() ? "tap space" : "key" + keys) << "\n" << std::flush;
+    put((keys.empty() ? "tap space" : "key" + keys) + "\n");
 }
 
 bool RecordingTerminal::key_held(int virtual_key) {
@@ -67,12 +74,13 @@ void RecordingTerminal::sleep_ms(int ms) {
 
 void RecordingTerminal::write_intervals() {
     end_interval();
+    std::string lines;
     for (const Interval& interval : intervals_) {
         std::string keys;
         for (int key : interval.keys) keys += key_name(key) + " ";
-        session_ << (keys.empty() ? "idle " : "hold " + keys) << interval.ms << "\n";
+        lines += (keys.empty() ? "idle " : "hold " + keys) + std::to_string(interval.ms) + "\n";
     }
-    session_ << std::flush;
+    if (!lines.empty()) put(lines);
     intervals_.clear();
     interval_ms_ = -1;
 }
@@ -86,13 +94,13 @@ void RecordingTerminal::wait_key() {
 void RecordingTerminal::message_box(std::string_view caption, std::string_view text) {
     write_intervals();
     inner_.message_box(caption, text);
-    session_ << "key enter\n" << std::flush;
+    put("key enter\n");
 }
 
 bool RecordingTerminal::read_line(std::string& line) {
     write_intervals();
     bool typed = inner_.read_line(line);
-    session_ << (typed ? "line " + gbk_to_utf8(line) : std::string("eof")) << "\n" << std::flush;
+    put((typed ? "line " + gbk_to_utf8(line) : std::string("eof")) + "\n");
     return typed;
 }
 
@@ -100,7 +108,7 @@ void RecordingTerminal::download(const std::string& url, const std::string& path
     inner_.download(url, path);
     std::string start = read_file_start(path, RECORDED_LINE_LIMIT);
     std::string first = start.substr(0, start.find('\n'));
-    if (!first.empty()) session_ << "download " << first << "\n" << std::flush;
+    if (!first.empty()) put("download " + first + "\n");
 }
 
 }  // namespace qbx::platform

@@ -4,12 +4,18 @@
 
 #include <ostream>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/forwarding_terminal.h"
 
 namespace qbx::platform {
+
+// The session file took no more (a full disk): the game stops.
+struct SessionNotWritten : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
 
 class RecordingTerminal : public ForwardingTerminal {
 public:
@@ -31,6 +37,7 @@ private:
     // story short replay as they were played.
     void end_interval();
     void write_intervals();
+    void put(const std::string& lines);
 
     struct Interval {
         std::set<int> keys;

@@ -109,6 +109,105 @@ std::string printable(std::string_view text) {
     return out;
 }
 
+namespace {
+
+// The event on one line; false for a blank or comment line.
+bool parse_line(std::string raw, int line_no, SessionEvent& e) {
+    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+    std::istringstream first(raw);
+    std::string verb;
+    first >> verb;
+    if (verb.empty() || verb[0] == '#') return false;
+
+    e = SessionEvent{};
+    e.line_no = line_no;
+    if (verb == "line") {
+        e.kind = SessionEvent::line;
+        e.text = utf8_to_gbk(rest_of(raw));
+        return true;
+    }
+    if (verb == "download") {
+        e.kind = SessionEvent::download;
+        e.text = rest_of(raw);
+        return true;
+    }
+
+    std::string body = raw.substr(0, raw.find('#'));
+    std::istringstream words_in(body);
+    std::vector<std::string> words;
+    for (std::string w; words_in >> w;) words.push_back(w);
+
+    if (verb == "key" || verb == "tap") {
+        e.kind = verb == "key" ? SessionEvent::key : SessionEvent::tap;
+        size_t end = words.size();
+        if (verb == "key" && end >= 3 && words[end - 2] == "for") {
+            e.ms = parse_ms(words[end - 1], line_no);
+            end -= 2;
+        }
+        e.keys = parse_keys(words, 1, end, line_no);
+        if (e.keys.empty()) fail(line_no, verb + " needs at least one key");
+    } else if (verb == "hold") {
+        e.kind = SessionEvent::hold;
+        if (words.size() < 3) fail(line_no, "hold needs keys and a time");
+        e.ms = parse_ms(words.back(), line_no);
+        e.keys = parse_keys(words, 1, words.size() - 1, line_no);
+    } else if (verb == "idle") {
+        e.kind = SessionEvent::idle;
+        if (words.size() != 2) fail(line_no, "idle needs a time");
+        e.ms = parse_ms(words[1], line_no);
+    } else if (verb == "eof") {
+        e.kind = SessionEvent::eof;
+    } else if (verb == "clock") {
+        e.kind = SessionEvent::clock;
+        if (words.size() != 2) fail(line_no, "clock needs seconds");
+        e.seconds = parse_seconds(words[1], line_no);
+    } else {
+        fail(line_no, "unknown event '" + printable(verb) + "'");
+    }
+    return true;
+}
+
+// Editors on Windows start a UTF-8 file with a byte order mark.
+constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+
+}  // namespace
+
+SessionReader::SessionReader(std::istream& in) : in_(&in) {}
+
+SessionReader::SessionReader(std::string text)
+    : owned_(std::make_unique<std::istringstream>(std::move(text))), in_(owned_.get()) {}
+
+bool SessionReader::empty() { return !read_ahead(); }
+
+const SessionEvent& SessionReader::front() {
+    if (!read_ahead()) throw std::logic_error("no event left in the session");
+    return next_;
+}
+
+void SessionReader::pop_front() {
+    read_ahead();
+    has_next_ = false;
+}
+
+bool SessionReader::read_ahead() {
+    std::string raw;
+    while (!has_next_ && !at_end_) {
+        const int line_no = line_no_++;
+        if (!next_line(*in_, raw, line_no)) {
+            at_end_ = true;
+            break;
+        }
+        if (line_no == 1 && raw.starts_with(BYTE_ORDER_MARK)) raw.erase(0, BYTE_ORDER_MARK.size());
+        has_next_ = parse_line(std::move(raw), line_no, next_);
+    }
+    return has_next_;
+}
+
+void check_session(std::istream& in) {
+    SessionReader reader(in);
+    while (!reader.empty()) reader.pop_front();
+}
+
 std::deque<SessionEvent> parse_session(const std::string& text) {
     std::istringstream in(text);
     return parse_session(in);
@@ -116,64 +215,7 @@ std::deque<SessionEvent> parse_session(const std::string& text) {
 
 std::deque<SessionEvent> parse_session(std::istream& in) {
     std::deque<SessionEvent> events;
-    std::string raw;
-    int line_no = 1;
-    for (; next_line(in, raw, line_no); ++line_no) {
-        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
-        std::istringstream first(raw);
-        std::string verb;
-        first >> verb;
-        if (verb.empty() || verb[0] == '#') continue;
-
-        SessionEvent e{};
-        e.line_no = line_no;
-        if (verb == "line") {
-            e.kind = SessionEvent::line;
-            e.text = utf8_to_gbk(rest_of(raw));
-            events.push_back(e);
-            continue;
-        }
-        if (verb == "download") {
-            e.kind = SessionEvent::download;
-            e.text = rest_of(raw);
-            events.push_back(e);
-            continue;
-        }
-
-        std::string body = raw.substr(0, raw.find('#'));
-        std::istringstream words_in(body);
-        std::vector<std::string> words;
-        for (std::string w; words_in >> w;) words.push_back(w);
-
-        if (verb == "key" || verb == "tap") {
-            e.kind = verb == "key" ? SessionEvent::key : SessionEvent::tap;
-            size_t end = words.size();
-            if (verb == "key" && end >= 3 && words[end - 2] == "for") {
-                e.ms = parse_ms(words[end - 1], line_no);
-                end -= 2;
-            }
-            e.keys = parse_keys(words, 1, end, line_no);
-            if (e.keys.empty()) fail(line_no, verb + " needs at least one key");
-        } else if (verb == "hold") {
-            e.kind = SessionEvent::hold;
-            if (words.size() < 3) fail(line_no, "hold needs keys and a time");
-            e.ms = parse_ms(words.back(), line_no);
-            e.keys = parse_keys(words, 1, words.size() - 1, line_no);
-        } else if (verb == "idle") {
-            e.kind = SessionEvent::idle;
-            if (words.size() != 2) fail(line_no, "idle needs a time");
-            e.ms = parse_ms(words[1], line_no);
-        } else if (verb == "eof") {
-            e.kind = SessionEvent::eof;
-        } else if (verb == "clock") {
-            e.kind = SessionEvent::clock;
-            if (words.size() != 2) fail(line_no, "clock needs seconds");
-            e.seconds = parse_seconds(words[1], line_no);
-        } else {
-            fail(line_no, "unknown event '" + printable(verb) + "'");
-        }
-        events.push_back(e);
-    }
+    for (SessionReader reader(in); !reader.empty(); reader.pop_front()) events.push_back(reader.front());
     return events;
 }
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <deque>
 #include <istream>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -34,8 +35,37 @@ inline constexpr std::size_t MAX_SESSION_LINE = 64 * 1024;
 // the game's clock adds its own time to it.
 inline constexpr long long MAX_CLOCK_SECONDS = 253'402'300'799;
 
-// Parses a session (UTF-8), reading it line by line. Throws
-// SessionSyntaxError naming the line, also when the stream cannot be read.
+// A session read as it is played: one line at a time, only the next event
+// held, so a replay takes as much memory for a long session as for a
+// short one. Throws SessionSyntaxError naming the line when it reaches a
+// line it cannot read, also when the stream cannot be read. A byte order
+// mark before the first line is no part of it.
+class SessionReader {
+public:
+    explicit SessionReader(std::istream& in);  // read from, not owned
+    explicit SessionReader(std::string text);
+    SessionReader(SessionReader&&) = default;
+
+    bool empty();
+    const SessionEvent& front();
+    void pop_front();
+
+private:
+    bool read_ahead();
+
+    std::unique_ptr<std::istream> owned_;
+    std::istream* in_;
+    SessionEvent next_{};
+    bool has_next_ = false;
+    bool at_end_ = false;
+    int line_no_ = 1;
+};
+
+// Reads a whole session to its end without keeping it: throws as
+// SessionReader does.
+void check_session(std::istream& in);
+
+// The whole session at once.
 std::deque<SessionEvent> parse_session(std::istream& in);
 std::deque<SessionEvent> parse_session(const std::string& text);
 

@@ -1,17 +1,48 @@
 #include "platform/replay/virtual_terminal.h"
 
 #include <algorithm>
+#include <sstream>
 
 #include "platform/file_replacement.h"
 #include "platform/gbk.h"
 
 namespace qbx::platform {
 
-VirtualTerminal::VirtualTerminal(const std::string& script, std::ostream* replay, bool colors)
-    : VirtualTerminal(parse_session(script), replay, colors) {}
+namespace {
 
-VirtualTerminal::VirtualTerminal(std::deque<SessionEvent> events, std::ostream* replay, bool colors)
-    : events_(std::move(events)), replay_(replay), colors_(colors) {
+// A control byte shows as a terminal echoes it (^[ for ESC, ^? for DEL):
+// whatever a notice file or a session's typing holds, the replay never
+// hands a control sequence to the terminal it is read in.
+bool is_control(unsigned char b) { return b < 0x20 || b == 0x7F; }
+std::string caret_form(unsigned char b) { return {'^', static_cast<char>(b == 0x7F ? '?' : b + 0x40)}; }
+
+std::string visible(std::string_view gbk) {
+    std::string out;
+    for (char c : gbk) {
+        const auto b = static_cast<unsigned char>(c);
+        if (is_control(b) && c != '\n')
+            out += caret_form(b);
+        else
+            out += c;
+    }
+    return out;
+}
+
+const std::string& checked(const std::string& script) {
+    std::istringstream in(script);
+    check_session(in);
+    return script;
+}
+
+}  // namespace
+
+VirtualTerminal::VirtualTerminal(const std::string& script, std::ostream* replay, bool colors)
+    : events_(checked(script)), replay_(replay), colors_(colors) {
+    take_directives();
+}
+
+VirtualTerminal::VirtualTerminal(std::istream& session, std::ostream* replay, bool colors)
+    : events_(session), replay_(replay), colors_(colors) {
     take_directives();
 }
 
@@ -46,8 +77,10 @@ std::string VirtualTerminal::render_line(const std::vector<Cell>& line, bool col
     };
     std::vector<Glyph> glyphs;
     for (size_t i = 0; i < line.size(); ++i) {
-        Glyph g{std::string(1, static_cast<char>(line[i].byte)), line[i].attribute};
-        if (is_gbk_lead(line[i].byte) && i + 1 < line.size()) g.bytes += static_cast<char>(line[++i].byte);
+        const unsigned char b = line[i].byte;
+        Glyph g{is_control(b) ? caret_form(b) : std::string(1, static_cast<char>(b)), line[i].attribute};
+        if (is_gbk_lead(b) && i + 1 < line.size() && is_gbk_trail(line[i + 1].byte))
+            g.bytes += static_cast<char>(line[++i].byte);
         glyphs.push_back(g);
     }
     while (!glyphs.empty() && glyphs.back().bytes == " ") glyphs.pop_back();
@@ -69,9 +102,12 @@ std::string VirtualTerminal::render(bool colors) const {
     return out;
 }
 
+// A replay's output streams out: it is not kept as well.
 void VirtualTerminal::emit(const std::string& gbk) {
-    transcript_ += gbk;
-    if (replay_) *replay_ << gbk_to_utf8(gbk) << std::flush;
+    if (replay_)
+        *replay_ << gbk_to_utf8(gbk) << std::flush;
+    else
+        transcript_ += gbk;
 }
 
 void VirtualTerminal::dump(const char* reason) {
@@ -84,7 +120,7 @@ void VirtualTerminal::dump(const char* reason) {
     changed_ = false;
 }
 
-void VirtualTerminal::event(const std::string& gbk) { emit("! " + gbk + "\n"); }
+void VirtualTerminal::event(const std::string& gbk) { emit("! " + visible(gbk) + "\n"); }
 
 // ---- script -------------------------------------------------------------
 

@@ -23,12 +23,14 @@ struct ScriptMismatch : std::runtime_error {
 
 class VirtualTerminal : public Terminal {
 public:
-    // `script` is a session (UTF-8). Dumps and events also go to `replay`
-    // (as UTF-8) when given; `colors` adds the attribute marks.
+    // `script` is a session (UTF-8), read whole first: a syntax error
+    // throws here. Dumps and events go to `replay` (as UTF-8) when given,
+    // else into the transcript; `colors` adds the attribute marks.
     explicit VirtualTerminal(const std::string& script, std::ostream* replay = nullptr,
                              bool colors = false);
-    // The same with a session already parsed.
-    VirtualTerminal(std::deque<SessionEvent> events, std::ostream* replay, bool colors);
+    // The same with a session read as it is played (check_session first,
+    // for its syntax errors before any screen).
+    VirtualTerminal(std::istream& session, std::ostream* replay, bool colors);
 
     void write(std::string_view gbk) override;
     void set_attribute(int attribute) override;
@@ -52,7 +54,8 @@ public:
     void finish() { dump("end"); }
 
     // What tests look at (GBK): the screen since the last clear, the same
-    // with attribute marks, everything dumped so far, the game time.
+    // with attribute marks, everything dumped so far (without a replay
+    // stream), the game time.
     std::string screen() const { return render(false); }
     std::string screen_colors() const { return render(true); }
     const std::string& transcript() const { return transcript_; }
@@ -87,7 +90,7 @@ private:
     void advance_timed();
     [[noreturn]] void mismatch(const std::string& expected) const;
 
-    std::deque<SessionEvent> events_;
+    mutable SessionReader events_;
     std::ostream* replay_;
     bool colors_;
 
