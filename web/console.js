@@ -112,6 +112,7 @@ var QbxConsole = (function () {
           var done = line;
           line = null;
           term.write('\r\n');
+          textarea.inputMode = 'none';
           hooks.lineEnded();
           done.resolve(done.chars.join(''));
         } else if (ch === '\x7f' || ch === '\b') {
@@ -264,6 +265,7 @@ var QbxConsole = (function () {
           line = started;
           term.write('', function () { started.startColumn = term.buffer.active.cursorX; });
           textarea.value = '';
+          textarea.inputMode = 'text';
           hooks.lineStarted();
         });
       },

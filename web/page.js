@@ -25,7 +25,7 @@
   };
   var FONTS = '"Noto Sans Mono CJK SC", "Sarasa Mono SC", "WenQuanYi Zen Hei Mono", "Source Han Mono SC", ' +
               '"NSimSun", "SimSun", "MS Gothic", "Menlo", "Consolas", "DejaVu Sans Mono", monospace';
-  var TOUCH_HINT = '按住按键即按住,两指同按是组合键;轻点 Ctrl 锁定它给下一个键 · 0 存档';
+  var TOUCH_HINT = '两指同按是组合键 · 轻点 Ctrl 锁定给下一个键 · 0 存档';
 
   var notice = document.getElementById('notice');
   var loading = document.getElementById('loading');

@@ -19,7 +19,13 @@ async function typedAfter(page, prompt) {
 
 test('no keyboard: sign in, leave a level with a latched Ctrl, clear level 1', () => withDevice(browser, PHONE, async (page) => {
   const hands = await h.touchOf(page);
+  // The soft keyboard is for typing lines only.
+  const softKeyboard = () => page.evaluate(() => window.qbxPage.term.textarea.inputMode);
+  assert.equal(await softKeyboard(), 'text');
+  assert.ok(await page.getByRole('button', { name: '键盘' }).isVisible());
   await h.signIn(page, 'Q0000', hands);
+  assert.equal(await softKeyboard(), 'none');
+  assert.ok(await page.getByRole('button', { name: '键盘' }).isHidden());
   await h.screenshot(page, 'phone_main_menu.png');
   const level1 = { chapter: '1', listed: '开始冒险吧!', level: '4', storyEnd: '按任意键继续游戏' };
   await h.enterLevel(page, level1, hands);  // two fingers hold Ctrl+Z through the story
