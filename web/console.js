@@ -167,6 +167,7 @@ var QbxConsole = (function () {
       }
       if (event.ctrlKey && !event.altKey && !event.metaKey && GAME_CHORDS.indexOf(event.code) >= 0)
         event.preventDefault();
+      if (byText && vk === null) return;  // the text that follows is the press
       if (MODIFIERS.indexOf(event.key) >= 0) {
         if (vk !== null) held.set(event.code || event.key, vk);
         return;

@@ -6,7 +6,6 @@
 
 var QbxTouchKeys = (function () {
   var CTRL = 0x11;
-  var ENTER = 0x0D;
   var LETTER_ROWS = ['QWERTYUIOP', 'ASDFGHJKL', 'ZXCVBNM'];
   // Ctrl let go sooner than this after its touch, with no key between, latches.
   var LATCH_TAP_MS = 350;

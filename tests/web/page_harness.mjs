@@ -201,7 +201,7 @@ export async function softKey(page, text) {
   const cdp = await page.context().newCDPSession(page);
   const unnamed = { key: 'Unidentified', windowsVirtualKeyCode: 229, nativeVirtualKeyCode: 229 };
   await cdp.send('Input.dispatchKeyEvent', { type: 'keyDown', ...unnamed });
-  await cdp.send('Input.insertText', { text });
+  if (text) await cdp.send('Input.insertText', { text });
   await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', ...unnamed });
   await cdp.detach();
 }
@@ -283,7 +283,7 @@ export async function clearLevel1(page, hands = keyboardOf(page)) {
 export async function compose(page, text) {
   const cdp = await page.context().newCDPSession(page);
   await cdp.send('Input.imeSetComposition', { text, selectionStart: text.length, selectionEnd: text.length });
-  await cdp.send('Input.insertText', { text });
+  if (text) await cdp.send('Input.insertText', { text });
   await cdp.detach();
 }
 

@@ -29,6 +29,10 @@ test('no keyboard: sign in, leave a level with a latched Ctrl, clear level 1', (
   await h.screenshot(page, 'phone_main_menu.png');
   const level1 = { chapter: '1', listed: '开始冒险吧!', level: '4', storyEnd: '按任意键继续游戏' };
   await h.enterLevel(page, level1, hands);  // two fingers hold Ctrl+Z through the story
+  // A soft keyboard's key event that brings no text is no key press.
+  await h.softKey(page, '');
+  await page.waitForTimeout(300);
+  assert.ok((await h.screen(page)).includes('按任意键继续游戏'));
   await h.tap(page, 'Enter', 80, hands);
   await h.waitForText(page, '尝试着使用W,A,S,D控制角色进入大门吧!');
 
@@ -101,8 +105,12 @@ test('soft keyboards type each character once at a prompt and press keys in menu
       await type(page, '0');
       await h.tap(page, 'Enter', 80, hands);
       await h.waitForText(page, '第二章节:管道追踪(冒险中)');
-      await h.softKey(page, '2');  // a key in a menu
+      // Keys in menus: the chapter menu leaves on a key it does not know,
+      // so the key event before the text must not count as one.
+      await h.softKey(page, '2');
       await h.waitForText(page, '第八关:计算小能手(冒险中)');
+      await h.softKey(page, '4');
+      await h.waitForText(page, '游戏将在3秒后开始');
     }));
   }
 });
