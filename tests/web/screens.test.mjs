@@ -91,3 +91,19 @@ test('Tab leaves the focus with the game, so the next key reaches it', () => wit
   await h.tap(page, '1');
   await h.waitForText(page, '开始冒险吧!');
 }));
+
+// A laptop with a touch screen: its mouse is the main pointer.
+async function openOnTouchLaptop(context, url) {
+  await context.addInitScript(() => Object.defineProperty(Navigator.prototype, 'maxTouchPoints', { get: () => 10 }));
+  return h.openGame(context, url);
+}
+
+test('a touch screen with a mouse shows the on-screen keys when asked', () => withDevice(browser, LAPTOP, async (page) => {
+  assert.ok(await page.locator('#keys').isHidden());
+  await page.getByRole('button', { name: '屏幕按键' }).click();
+  await page.getByRole('button', { name: 'Ctrl', exact: true }).waitFor();
+  const shown = await layout(page);
+  assert.equal(shown.columns, 80, JSON.stringify(shown));
+  assert.ok(shown.pageHeight <= shown.height, JSON.stringify(shown));
+  assert.ok(await page.evaluate(() => document.activeElement === window.qbxPage.term.textarea));
+}, { open: openOnTouchLaptop }));
