@@ -38,9 +38,9 @@ SINK_FROM_ROW = 5
 LET_GO_AT = 52  # past the stage-2 message (from 51), sunk onto the floor before the wall at 75
 # From a key change to the first frame that moves the new way, counted
 # from the last frame painted before the change: the key's way through X,
-# kitty and the game's next poll. A frame is 50 ms; a loaded machine may
-# take several.
-MOST_LAG_FRAMES = 6
+# kitty and the game's next poll: two frames of 50 ms on an idle machine,
+# up to five seen at a load of three times the cores.
+MOST_LAG_FRAMES = 10
 
 
 def frame_of(text):
