@@ -39,7 +39,12 @@ public:
     // Frames count at the blocking points `counted` where the screen shows
     // `shows` (GBK; "": any screen), but for the first `skipped` of them.
     PlayedOnPty(const std::string& session, int counted, std::string shows, int skipped)
-        : game_(session), counted_(counted), shows_(std::move(shows)), skipped_(skipped), fake_(FakeTerminal::NO_KITTY, 0, WINDOW.rows, WINDOW.columns),
+        : game_(session),
+          counted_(counted),
+          shows_(std::move(shows)),
+          skipped_(skipped),
+          // As xterm: no kitty keyboard protocol, no synchronized output.
+          fake_(FakeTerminal::NO_KITTY, 0, WINDOW.rows, WINDOW.columns, FakeTerminal::WITHOUT_SYNCHRONIZED_OUTPUT),
           shown_(fake_.fd(), fake_.fd()), mirror_(WINDOW, [this](std::uint16_t g) { return encoding_.columns(g); }),
           last_(mirror_.view()) {
         // The terminal sends key bytes only, and the game can tell.

@@ -116,6 +116,8 @@ std::optional<KeyEvent> csi_event(std::string_view params, char final, KeyMode m
     if (!params.empty() && params[0] == '?') {
         if (final == 'u') return KeyEvent{KeyEvent::flags_reply, field(params.substr(1), 0, 0, 0)};
         if (final == 'c') return KeyEvent{KeyEvent::attributes_reply};
+        if (final == 'y' && params.starts_with("?2026;") && params.ends_with("$"))
+            return KeyEvent{KeyEvent::synchronized_output_reply, field(params.substr(6, params.size() - 7), 0, 0, 0)};
     }
     if (!params.empty() && params[0] >= '<' && params[0] <= '?') return std::nullopt;
     // Intermediate bytes and the other finals are reports (a cursor

@@ -21,7 +21,7 @@ import unicodedata
 COLUMNS = 80
 # The kitty keyboard protocol's answers: its flags, then the device
 # attributes that close each query.
-AS_KITTY = {b"\x1b[?u\x1b[c": b"\x1b[?0u\x1b[?62c", b"\x1b[>11u\x1b[?u\x1b[<u\x1b[c": b"\x1b[?11u\x1b[?62c"}
+AS_KITTY = {b"\x1b[?u\x1b[?2026$p\x1b[c": b"\x1b[?0u\x1b[?62c", b"\x1b[>11u\x1b[?u\x1b[<u\x1b[c": b"\x1b[?11u\x1b[?62c"}
 
 
 def columns(line):
@@ -56,7 +56,7 @@ def in_pty(qbx, args, answers):
     os.close(fd)
     os.waitpid(pid, 0)
     # Without the probe's queries, which take no room on the screen.
-    return re.sub(r"\x1b\[[0-9;?<>]*[a-zA-Z]", "", seen.decode().replace("\r\n", "\n"))
+    return re.sub(r"\x1b\[[0-9;?<>$]*[a-zA-Z]", "", seen.decode().replace("\r\n", "\n"))
 
 
 def main(qbx):

@@ -12,7 +12,8 @@ namespace qbx::platform {
 
 void PrintTo(const KeyEvent& e, std::ostream* os) {
     static const char* const kinds[] = {"press", "repeat", "release", "tap", "focus_in",
-                                        "focus_out", "flags_reply", "attributes_reply"};
+                                        "focus_out", "flags_reply", "attributes_reply",
+                                        "synchronized_output_reply"};
     *os << kinds[e.kind] << "{code " << e.code << ", vk " << e.vk << (e.modifier ? ", modifier" : "")
         << (e.ctrl ? ", ctrl" : "") << "}";
 }
@@ -103,6 +104,8 @@ TEST(KeyDecoder, TurnsBytesIntoKeyEvents) {
         {"focus", "\x1b[I\x1b[O", X, 0, {only(K::focus_in), only(K::focus_out)}, ALL},
         {"probe answers", "\x1b[?0u\x1b[?11u\x1b[?62;22c", F, 0,
          {only(K::flags_reply), K{K::flags_reply, 11}, only(K::attributes_reply)}, ALL},
+        {"synchronized output's state", "\x1b[?2026;2$y\x1b[?2026;0$y", F, 0,
+         {K{K::synchronized_output_reply, 2}, only(K::synchronized_output_reply)}, ALL},
         {"other answers are dropped", "\x1b[>1;4000;0c\x1b[?1;2$y", F, 0, {}, ALL},
         {"reports without a prefix are dropped", "\x1b[12;40R\x1b[0n\x1b[8;24;80t\x1b[2;1$y", X, 0, {}, ALL},
         {"keys typed during the probe are kept", "x\x1b[?62c", F, 0, {tap('X'), only(K::attributes_reply)}, ALL},

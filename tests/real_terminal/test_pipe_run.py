@@ -2,16 +2,19 @@
 chapter two; the test follows every frame the game paints (from the bytes
 kitty received, not from kitty's slower screen) and holds W (xdotool
 keydown) whenever the player is low and lets go (keyup) when high, weaving
-through the open first stretch of the pipe past distance 52, then lets go
-for good and the player sinks onto the floor.
+through the open first stretch of the pipe past distance 52, then lower
+down, under the wall that hangs from the ceiling, until the walls that
+follow end the run.
 
 What it checks in the frames: the player rises two rows or sinks one per
 column; every press and every release of W turns the player within a few
 frames of the last frame painted before it, and nothing else does (a held
 W is never missed in a frame); the stage-2 message comes after distance
-49; every frame is whole (ceiling and floor rows full, one player); the
-floor ends the run. It is judged by frames, not by the clock, so a busy
-machine that is slow to show them does not fail it.
+49; every frame is whole (ceiling and floor rows full, one player); and
+both the frames and kitty's own screen show the track where the frames
+before did, a cell further left for each step, walls included (the game
+shifts the terminal's rows). It is judged by frames, not by the clock, so
+a busy machine that is slow to show them does not fail it.
 
 usage: python3 test_pipe_run.py PATH_TO_QBX
 """
@@ -20,6 +23,7 @@ import sys
 import time
 
 from kitty_session import Failure, Frames, missing_frames, run_test, sign_in
+from pipe_view import check_scrolling, view_of
 
 CHAPTER_TWO_OPEN = "Qg000"  # no coins, seven chapter-one levels
 DISTANCE = "累计里程:"
@@ -35,7 +39,13 @@ WALLS = "墙" * 20
 # (row 0) and the floor (row 14).
 LIFT_FROM_ROW = 10
 SINK_FROM_ROW = 5
-LET_GO_AT = 52  # past the stage-2 message (from 51), sunk onto the floor before the wall at 75
+# Past the stage-2 message (from 51) the player flies lower, under the wall
+# that hangs from the ceiling (rows 1 to 7) at 77, and a wall or the floor
+# soon ends the run; the walls scroll into the view from distance 56 on.
+FLY_LOW_AT = 52
+LOW_LIFT_FROM_ROW = 11
+LOW_SINK_FROM_ROW = 9
+WALLS_SCROLLED_AT = 66
 # From a key change to the first frame that moves the new way, counted
 # from the last frame painted before the change: the key's way through X,
 # kitty and the game's next poll: two frames of 50 ms on an idle machine,
@@ -117,14 +127,13 @@ class Pilot:
             if not turns:
                 return held
             self.delay = max(self.delay, turns[0] - changed_after)
-        if distance >= LET_GO_AT:
-            return False
+        low = distance >= FLY_LOW_AT
         coming = row
         for ahead in range(distance + 1, distance + self.delay + 1):
             coming += -2 if self.held(ahead) else 1
-        if coming >= LIFT_FROM_ROW:
+        if coming >= (LOW_LIFT_FROM_ROW if low else LIFT_FROM_ROW):
             return True
-        if coming <= SINK_FROM_ROW:
+        if coming <= (LOW_SINK_FROM_ROW if low else SINK_FROM_ROW):
             return False
         return held
 
@@ -134,6 +143,8 @@ def fly(s, frames):
     the messages above them, and each change of W as (the distance of the
     last frame before it, held)."""
     samples = []
+    views = []  # of the frames painted, and of kitty's own screen
+    shown = []
     messages = set()
     pilot = Pilot()
     held = False
@@ -148,6 +159,10 @@ def fly(s, frames):
             if frame is not None and (not samples or frame[0] != samples[-1][0]):
                 samples.append(frame[:2])
                 messages.add(frame[2])
+                views.append(view_of(text))
+        screen = view_of(s.screen_now())
+        if screen and (not shown or screen[0] != shown[-1][0]):
+            shown.append(screen)
         if crashed:
             break
         if not samples:
@@ -159,7 +174,7 @@ def fly(s, frames):
             pilot.changes.append((samples[-1][0], held))
     if held:
         s.xdotool("keyup", "w")
-    return samples, messages, pilot.changes
+    return samples, messages, pilot.changes, views, shown
 
 
 def check(session_for):
@@ -173,20 +188,18 @@ def check(session_for):
         with Frames(s) as frames:
             s.wait_screen(DISTANCE + "0", "按W上升 碰到墙壁就会G")
             s.screen_now()  # its first call asks kitty for its version: not while flying
-            samples, messages, changes = fly(s, frames)
+            samples, messages, changes, views, shown = fly(s, frames)
         s.wait_screen(CRASHED, "按任意键返回首页")
         if not samples:
             raise Failure("no frame was seen")
         far = max(distance for distance, _ in samples)
-        if far < LET_GO_AT:
-            raise Failure("the run ended at distance %d, before W was let go for good" % far)
+        if far < WALLS_SCROLLED_AT:
+            raise Failure("the run ended at distance %d, before walls had scrolled through the view" % far)
         if STAGE_2 not in messages:
             raise Failure("no frame showed the stage-2 message; seen: %r" % sorted(messages))
         check_keys_steer(samples, changes)
-        distance, row = samples[-1]
-        if row != 13:
-            raise Failure("the last frame shows the player in row %d at distance %d, not just above the floor"
-                          % (row, distance))
+        check_scrolling(views)
+        check_scrolling(shown)
         s.hold("Return")
         s.wait_screen("请选择想要游玩的章节:", "第二章节:管道追踪(冒险中)")
         s.end_with_ctrl_c("in the main menu after the pipe run")

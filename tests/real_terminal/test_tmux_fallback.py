@@ -1,7 +1,9 @@
 """The fallback key mode end to end, in tmux (which has no kitty keyboard
 protocol): sign in, the main menu, the chapter menu, and level 1 played to
 its clear with `tmux send-keys`, the screen read with `capture-pane`, and
-the save file the clear writes.
+the save file the clear writes; then the pipe run, flown low until the walls
+end it, whose frames must show the track where the frames before them did
+(its rows are shifted on the terminal).
 
 In fallback mode a key counts as held for a moment after its byte arrives,
 so keys go one at a time, each once the game has shown what the one before
@@ -20,6 +22,7 @@ import tempfile
 import time
 
 from kitty_session import PATIENCE, Failure, missing_tools
+from pipe_view import DISTANCE, check_scrolling, view_of
 
 # Level 1 from its first grid to the door, as a player walks it.
 LEVEL_1_MOVES = "ddddddd" "ssssss" "aaa" "s" "aaaa" "s" "aaaa"
@@ -108,6 +111,46 @@ def check(qbx, work):
         t.close()
 
 
+# In the pipe run a W tap lifts the player two rows for a frame. Flown low,
+# between these rows, the player passes under the wall that hangs from the
+# ceiling (its rows 1 to 7) and crashes into the next one, whose lower half
+# fills rows 11 to 13, at distance 86: the walls scroll through the view
+# for some 30 frames before.
+LIFT_FROM_ROW = 12
+WALLS_IN_VIEW_FROM = 56
+
+
+def check_pipe_run(qbx, work):
+    t = Tmux(qbx, work)
+    try:
+        t.wait_screen("请输入读档码")
+        t.type_line("Qg000", then=("是否允许游戏访问您的网络",))  # chapter one cleared
+        t.type_line("0", then=("第二章节:管道追踪(冒险中)",))
+        t.key("2", then=("第八关:计算小能手(冒险中)",))
+        t.key("4", then=("你来到了一个管道中",))
+        t.key("C-z", then=(DISTANCE + "0",))  # the story skipped: the first frame waits for a key
+        t.run("send-keys", "-t", "qbx", "Space")
+        views = []
+        deadline = time.monotonic() + 30
+        while time.monotonic() < deadline:
+            shown = t.screen()
+            if "你一头撞在了墙壁上" in shown:
+                break
+            view = view_of(shown)
+            if not view or (views and view[0] == views[-1][0]):
+                continue
+            views.append(view)
+            player_rows = [r for r, row in enumerate(view[1]) if "我" in row]
+            if player_rows and player_rows[0] >= LIFT_FROM_ROW:
+                t.run("send-keys", "-t", "qbx", "w")
+        far = views[-1][0] if views else 0
+        if far < WALLS_IN_VIEW_FROM + 10:
+            raise Failure("the pipe run ended at distance %d, before walls had scrolled through the view" % far)
+        check_scrolling(views)
+    finally:
+        t.close()
+
+
 def main(argv):
     if len(argv) != 2:
         print("usage: %s PATH_TO_QBX" % argv[0], file=sys.stderr)
@@ -118,6 +161,7 @@ def main(argv):
     with tempfile.TemporaryDirectory(prefix="qbx-tmux-") as work:
         try:
             check(os.path.abspath(argv[1]), work)
+            check_pipe_run(os.path.abspath(argv[1]), work)
         except Failure as failure:
             print("FAILED: %s" % failure, file=sys.stderr)
             return 1

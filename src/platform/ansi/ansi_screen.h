@@ -25,6 +25,9 @@ public:
         return painter_.take_bytes();
     }
 
+    // The terminal said it has synchronized output (mode 2026).
+    void set_synchronized_output(bool on) { painter_.set_synchronized_output(on); }
+
 private:
     ScreenPainter painter_;
 };

@@ -10,6 +10,12 @@ constexpr std::string_view SYNC_BEGIN = "\x1b[?2026h";
 constexpr std::string_view SYNC_END = "\x1b[?2026l";
 constexpr std::string_view CLEAR = "\x1b[0m\x1b[2J";
 constexpr std::string_view ERASE_REST = "\x1b[K";
+constexpr std::string_view ERASE_BELOW = "\x1b[J";
+// A frame this large is bracketed even where the terminal did not say it
+// has synchronized output.
+constexpr std::size_t LARGE_FRAME = 4096;
+// The most columns a row is tried shifted left by.
+constexpr int MOST_SHIFTED = 2;
 // Unchanged cells between two changed ones that are cheaper to write again
 // than to move over.
 constexpr int MERGE_GAP = 3;
@@ -49,6 +55,40 @@ std::string sgr_for_attribute(int attribute) {
     return sgr;
 }
 
+namespace {
+
+// The SGR parts of an attribute as the terminal's pen holds them: the
+// foreground, the background and reverse video.
+struct Pen {
+    int foreground;  // an SGR colour, 39 for the default
+    int background;  // 49 for the default
+    bool reverse;
+};
+
+Pen pen_of(int attribute) {
+    int fg = attribute & 0x0F;
+    int bg = (attribute >> 4) & 0x0F;
+    return {fg == 7 && bg == 0 ? 39 : (fg & 8 ? 90 : 30) + ansi_index(fg),
+            bg == 0 ? 49 : (bg & 8 ? 100 : 40) + ansi_index(bg), (attribute & REVERSE_VIDEO) != 0};
+}
+
+// From one attribute to another: only the parts that differ, or a reset and
+// the whole attribute when that is shorter.
+std::string sgr_change(int from, int to) {
+    std::string whole = sgr_for_attribute(to);
+    if (from < 0) return whole;
+    const Pen was = pen_of(from), is = pen_of(to);
+    std::string parts;
+    auto add = [&parts](int code) { parts += (parts.empty() ? "" : ";") + std::to_string(code); };
+    if (was.foreground != is.foreground) add(is.foreground);
+    if (was.background != is.background) add(is.background);
+    if (was.reverse != is.reverse) add(is.reverse ? 7 : 27);
+    std::string change = "\x1b[" + parts + "m";
+    return change.size() < whole.size() ? change : whole;
+}
+
+}  // namespace
+
 void ScreenPainter::encode(const Frame& frame) {
     const View& want = frame.view;
     std::string out;
@@ -66,12 +106,21 @@ void ScreenPainter::encode(const Frame& frame) {
     const int echo_attribute = frame.for_line ? frame.attribute : -1;
     const bool hide = !want.cursor_visible && cursor_visible_ != 0;
     if (hide) out += "\x1b[?25l";
-    for (int row = 0; row < size.rows; ++row) paint_row(frame, row, out, places);
+    // From this row down every row is what the terminal's erase gives.
+    int blank_from = size.rows;
+    while (blank_from > 0 && std::all_of(&want.grid.at(blank_from - 1, 0), &want.grid.at(blank_from - 1, 0) + size.columns,
+                                         erased))
+        --blank_from;
+    for (int row = 0; row < size.rows; ++row)
+        if (paint_row(frame, row, row + 1 >= blank_from, out, places)) break;
     if (want.cursor_visible || echo_attribute >= 0) move_to(want.cursor_row, want.cursor_column, out);
     if (echo_attribute >= 0) set_attribute(echo_attribute, out);
     if (want.cursor_visible && cursor_visible_ != 1) out += "\x1b[?25h";
     cursor_visible_ = want.cursor_visible;
-    if (places <= 1) {
+    // Brackets cost bytes and do nothing on a terminal without them; a
+    // large frame gets them all the same, in case the terminal keeps
+    // quiet about having them.
+    if (places <= 1 || (!synchronized_output_ && out.size() < LARGE_FRAME)) {
         bytes_ += out;
         return;
     }
@@ -80,17 +129,55 @@ void ScreenPainter::encode(const Frame& frame) {
     bytes_ += SYNC_END;
 }
 
-void ScreenPainter::paint_row(const Frame& frame, int row, std::string& out, int& places) {
+bool ScreenPainter::paint_row(const Frame& frame, int row, bool rest_blank, std::string& out, int& places) {
     const int columns = frame.view.grid.size.columns;
     const Cell* wanted = &frame.view.grid.at(row, 0);
     const Cell* shown = &frame.shown.at(row, 0);
-    std::vector<bool> dirty(static_cast<std::size_t>(columns));
-    bool any = false;
-    for (int c = 0; c < columns; ++c) {
-        dirty[c] = frame.changed(row, c);
-        any = any || dirty[c];
+    const bool known = frame.row_known[static_cast<std::size_t>(row)];
+    std::vector<bool> dirty = dirty_cells(wanted, shown, columns, known, frame.match);
+    if (std::find(dirty.begin(), dirty.end(), true) == dirty.end()) return false;
+
+    const PenState before = pen_state();
+    std::string best;
+    int best_places = 0;
+    bool best_erased_below = paint_cells(wanted, dirty, row, rest_blank, best, best_places);
+    PenState after = pen_state();
+    if (known) {
+        // A row whose cells moved sideways (the pipe run scrolls every row a
+        // glyph a frame): the terminal deletes the columns at a run's start
+        // and the rest of the row follows, instead of all of it written again.
+        std::vector<Cell> moved(shown, shown + columns);
+        for (int start : shift_starts(dirty))
+            for (int shift = 1; shift <= MOST_SHIFTED; ++shift) {
+                if (!shift_left(shown, columns, start, shift, moved)) continue;
+                set_pen_state(before);
+                std::string alternative;
+                int alternative_places = 0;
+                move_to(row, start, alternative);
+                if (attribute_ < 0 || background(attribute_) != 0) set_attribute(7, alternative);
+                alternative += csi(shift, 'P');
+                bool erased_below = paint_cells(
+                    wanted, dirty_cells(wanted, moved.data(), columns, true, frame.match), row, rest_blank, alternative,
+                    alternative_places);
+                if (alternative.size() < best.size()) {
+                    best = std::move(alternative);
+                    best_places = alternative_places + 1;
+                    best_erased_below = erased_below;
+                    after = pen_state();
+                }
+            }
     }
-    if (!any) return;
+    set_pen_state(after);
+    out += best;
+    places += best_places;
+    return best_erased_below;
+}
+
+std::vector<bool> ScreenPainter::dirty_cells(const Cell* wanted, const Cell* shown, int columns, bool known,
+                                             CellMatch match) {
+    std::vector<bool> dirty(static_cast<std::size_t>(columns));
+    for (int c = 0; c < columns; ++c)
+        dirty[c] = !known || (match == CellMatch::exactly ? wanted[c] != shown[c] : !looks_same(wanted[c], shown[c]));
     // A wide glyph is written whole, and one half written over takes the
     // other half with it on the terminal.
     for (int c = 0; c < columns; ++c) {
@@ -101,6 +188,42 @@ void ScreenPainter::paint_row(const Frame& frame, int row, std::string& out, int
     }
     for (int c = columns - 1; c > 0; --c)
         if (dirty[c] && (wanted[c].part == Cell::wide_right || shown[c].part == Cell::wide_right)) dirty[c - 1] = true;
+    return dirty;
+}
+
+// Where to try deleting columns: where the first few runs of changed cells
+// start, and a column or two before (see shift_left).
+std::vector<int> ScreenPainter::shift_starts(const std::vector<bool>& dirty) {
+    constexpr int MOST_RUNS = 3;
+    std::vector<int> starts;
+    int runs = 0;
+    for (int c = 0; c < static_cast<int>(dirty.size()) && runs < MOST_RUNS; ++c) {
+        if (!dirty[c] || (c > 0 && dirty[c - 1])) continue;
+        ++runs;
+        for (int before = 0; before <= MOST_SHIFTED && before <= c; ++before) starts.push_back(c - before);
+    }
+    return starts;
+}
+
+// The row as the terminal shows it after deleting `shift` columns at
+// `start`: the rest moves left and erased blanks come in at the end.
+// False where the deletion would cut a wide glyph in two, or would move
+// one onto the cursor's cell, which kitty then drops.
+bool ScreenPainter::shift_left(const Cell* shown, int columns, int start, int shift, std::vector<Cell>& moved) {
+    if (start + shift >= columns || shown[start].part == Cell::wide_right ||
+        shown[start + shift].part != Cell::whole)
+        return false;
+    std::copy(shown, shown + start, moved.begin());
+    std::copy(shown + start + shift, shown + columns, moved.begin() + start);
+    std::fill(moved.begin() + (columns - shift), moved.end(), Cell{});
+    return true;
+}
+
+// Writes the changed cells of a row over what the terminal shows. True
+// when it erased everything below as well (every row below is blank).
+bool ScreenPainter::paint_cells(const Cell* wanted, const std::vector<bool>& dirty, int row, bool rest_blank,
+                                std::string& out, int& places) {
+    const int columns = static_cast<int>(dirty.size());
     // From here to the end of the row the terminal's erase gives what is wanted.
     int erase_from = columns;
     while (erase_from > 0 && erased(wanted[erase_from - 1])) --erase_from;
@@ -118,12 +241,13 @@ void ScreenPainter::paint_row(const Frame& frame, int row, std::string& out, int
             for (int k = c; k < erase_from; ++k) put_cell(wanted[k], row, k, out);
             move_to(row, std::max(c, erase_from), out);
             if (background(attribute_) != 0 || attribute_ < 0) set_attribute(7, out);
-            out += ERASE_REST;
-            break;
+            out += rest_blank ? ERASE_BELOW : ERASE_REST;
+            return rest_blank;
         }
         for (int k = c; k < end; ++k) put_cell(wanted[k], row, k, out);
         c = end;
     }
+    return false;
 }
 
 void ScreenPainter::put_cell(const Cell& cell, int row, int column, std::string& out) {
@@ -152,7 +276,7 @@ void ScreenPainter::put_cell(const Cell& cell, int row, int column, std::string&
 
 void ScreenPainter::set_attribute(int attribute, std::string& out) {
     if (attribute == attribute_) return;
-    out += sgr_for_attribute(attribute);
+    out += sgr_change(attribute_, attribute);
     attribute_ = attribute;
 }
 

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/ansi/encoding.h"
 #include "platform/frame_pipeline.h"
@@ -22,14 +23,36 @@ public:
 
     // The bytes that make the terminal show the frame's view, after those
     // of earlier frames not taken yet; in synchronized-output brackets when
-    // they change more than one place. A fresh frame clears the terminal
-    // first.
+    // they change more than one place on a terminal that has them (and
+    // when they are many). A fresh frame clears the terminal first.
     void encode(const Frame& frame) override;
     // The bytes encoded since the last call.
     std::string take_bytes() { return std::exchange(bytes_, {}); }
 
+    // The terminal said that it holds its screen back between the brackets
+    // of synchronized output (mode 2026).
+    void set_synchronized_output(bool on) { synchronized_output_ = on; }
+
 private:
-    void paint_row(const Frame& frame, int row, std::string& out, int& places);
+    struct PenState {
+        int row, column, attribute;
+    };
+    PenState pen_state() const { return {cursor_row_, cursor_column_, attribute_}; }
+    void set_pen_state(const PenState& state) {
+        cursor_row_ = state.row;
+        cursor_column_ = state.column;
+        attribute_ = state.attribute;
+    }
+
+    // Paints a row the cheapest way, plainly or shifted first; true when it
+    // erased everything below it too.
+    bool paint_row(const Frame& frame, int row, bool rest_blank, std::string& out, int& places);
+    static std::vector<bool> dirty_cells(const Cell* wanted, const Cell* shown, int columns, bool known,
+                                         CellMatch match);
+    static std::vector<int> shift_starts(const std::vector<bool>& dirty);
+    static bool shift_left(const Cell* shown, int columns, int start, int shift, std::vector<Cell>& moved);
+    bool paint_cells(const Cell* wanted, const std::vector<bool>& dirty, int row, bool rest_blank, std::string& out,
+                     int& places);
     void put_cell(const Cell& cell, int row, int column, std::string& out);
     void set_attribute(int attribute, std::string& out);
     void move_to(int row, int column, std::string& out);
@@ -43,6 +66,7 @@ private:
     int cursor_column_ = -1;
     int attribute_ = -1;
     int cursor_visible_ = -1;
+    bool synchronized_output_ = false;
 };
 
 }  // namespace qbx::platform

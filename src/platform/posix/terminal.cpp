@@ -37,9 +37,11 @@ PosixTerminal::PosixTerminal(int in_fd, int out_fd)
       encoding_(terminal_codeset()),
       modes_(in_fd, out_fd),
       input_(in_fd, KeyMode::fallback),
-      mode_(probe_keyboard(out_fd, input_)),
+      answers_(probe_terminal(out_fd, input_)),
+      mode_(answers_.keys),
       output_(encoding_, window_size(out_fd)) {
     input_.set_mode(mode_);
+    output_.set_synchronized_output(answers_.synchronized_output);
     modes_.start_screen(mode_ == KeyMode::exact, encoding_.convert(WINDOW_TITLE));
 }
 
@@ -157,7 +159,7 @@ void PosixTerminal::fetch(const std::string& url, const std::string& path) { dow
 KeyMode probe_key_mode() {
     TtyModes modes(STDIN_FILENO, STDOUT_FILENO);
     InputReader input(STDIN_FILENO, KeyMode::fallback);
-    return probe_keyboard(STDOUT_FILENO, input);
+    return probe_terminal(STDOUT_FILENO, input).keys;
 }
 
 std::string describe_key_mode(KeyMode mode) {

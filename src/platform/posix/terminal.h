@@ -14,6 +14,7 @@
 #include "platform/framed_terminal.h"
 #include "platform/key_decoder.h"
 #include "platform/posix/input.h"
+#include "platform/posix/key_probe.h"
 #include "platform/posix/line_editor.h"
 #include "platform/posix/tty_modes.h"
 #include "platform/posix/window_size.h"
@@ -59,6 +60,7 @@ private:
     TerminalEncoding encoding_;
     TtyModes modes_;
     InputReader input_;
+    TerminalAnswers answers_;
     KeyMode mode_;
     ResizeWatch resize_;
     AnsiScreen output_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace qbx::platform {
 namespace {
@@ -58,10 +59,11 @@ protected:
 };
 
 TEST_F(AnsiScreenTest, TheFirstFrameClearsAndPaintsWhatIsThereInOneSynchronizedWrite) {
+    out_.set_synchronized_output(true);
     menu(out_);
     std::string frame = out_.take_frame();
     EXPECT_EQ(frame.find(SYNC_BEGIN + "\x1b[0m\x1b[2J"), 0u);
-    EXPECT_NE(frame.find("\x1b[0;93m" + utf8(u8"新") + "\x1b[0m" + utf8(u8"·")), std::string::npos);
+    EXPECT_NE(frame.find("\x1b[93m" + utf8(u8"新") + "\x1b[0m" + utf8(u8"·")), std::string::npos);
     EXPECT_EQ(frame.rfind(SYNC_END), frame.size() - SYNC_END.size());
     EXPECT_EQ(out_.take_frame(), "");
 }
@@ -89,17 +91,80 @@ TEST_F(AnsiScreenTest, SendsOnlyWhatChanged) {
              out.set_attribute(12);
              out.write("\n好");
          },
-         SYNC_BEGIN + "\x1b[5HB\r\n\x1b[0;91m" + utf8(u8"好") + SYNC_END},
+         SYNC_BEGIN + "\x1b[5HB\r\n\x1b[91m" + utf8(u8"好") + SYNC_END},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         AnsiScreen out(encoding_, {24, 80});
+        out.set_synchronized_output(true);
         out.set_cursor_visible(c.cursor_visible);
         menu(out);
         out.write("A");
         out.take_frame();
         c.change(out);
         EXPECT_EQ(out.take_frame(), c.frame);
+    }
+}
+
+// Fewer bytes for the same screen: what each frame must hold, and what it
+// must not, from a screen of `before` to one of `after`.
+TEST_F(AnsiScreenTest, SendsTheCheapestSequencesForAChange) {
+    struct Case {
+        const char* what;
+        void (*before)(AnsiScreen&);
+        void (*after)(AnsiScreen&);
+        std::vector<std::string> holds;
+        std::vector<std::string> lacks;
+    } cases[] = {
+        {"a colour without a reset first",
+         [](AnsiScreen& out) { out.write("A"); },
+         [](AnsiScreen& out) {
+             out.write("A");
+             out.set_attribute(12);
+             out.write("B");
+         },
+         {"\x1b[91mB"}, {"\x1b[0;91m"}},
+        {"only the background off",
+         [](AnsiScreen& out) {
+             out.set_attribute(0x1E);
+             out.write("A");
+         },
+         [](AnsiScreen& out) {
+             out.set_attribute(0x1E);
+             out.write("A");
+             out.set_attribute(0x0E);
+             out.write("B");
+         },
+         {"\x1b[49mB"}, {"\x1b[0"}},
+        {"rows emptied at the bottom: one erase for all of them",
+         [](AnsiScreen& out) { out.write("top\nsecond\nthird\nfourth\n"); },
+         [](AnsiScreen& out) { out.write("top\n"); },
+         {"\x1b[J"}, {"\x1b[K"}},
+        {"a row moved left a glyph: two columns deleted where it starts",
+         [](AnsiScreen& out) { out.write("墙  墙墙墙      墙墙墙  墙墙墙墙\n"); },
+         [](AnsiScreen& out) { out.write("墙墙墙墙      墙墙墙  墙墙墙墙墙\n"); },
+         {"\x1b[2P"}, {"\x1b[K"}},
+        {"never a glyph shifted onto the cursor's cell, where kitty drops it",
+         [](AnsiScreen& out) { out.write("  墙a墙b墙c墙d墙e墙f\n"); },
+         [](AnsiScreen& out) { out.write("墙a墙b墙c墙d墙e墙f\n"); },
+         {}, {"\x1b[2P"}},
+        {"no brackets where the terminal did not say it has them",
+         [](AnsiScreen& out) { out.write("A\n\nB"); },
+         [](AnsiScreen& out) { out.write("C\n\nD"); },
+         {"C", "D"}, {SYNC_BEGIN}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AnsiScreen out(encoding_, {24, 80});
+        out.set_cursor_visible(false);
+        c.before(out);
+        out.take_frame();
+        out.set_attribute(7);
+        out.clear_screen();
+        c.after(out);
+        std::string frame = out.take_frame();
+        for (const std::string& part : c.holds) EXPECT_NE(frame.find(part), std::string::npos) << frame;
+        for (const std::string& part : c.lacks) EXPECT_EQ(frame.find(part), std::string::npos) << frame;
     }
 }
 

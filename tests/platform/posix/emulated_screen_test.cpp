@@ -121,6 +121,8 @@ TEST_F(EmulatedScreen, ShowsTheModelAfterEveryFrameOfRecordedSessions) {
     } cases[] = {
         {"levels 1 to 3", session_file("levels_1_to_3.session"), 0},
         {"the shop", session_file("shop_buy_and_save.session"), 0},
+        {"the boss in the dark", session_file("boss.session"), 0},
+        {"the pipe run, its rows shifted a glyph a frame", session_file("pipe_run.session"), 0},
         {"the settings and their message box", "line Q0000\nline 0\nkey ctrl e\nkey x\nkey enter\nkey b\n", 1},
     };
     // Shrinking and growing, down to a window too small for any screen.

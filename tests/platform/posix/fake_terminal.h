@@ -1,8 +1,8 @@
 // A pty with a stand-in terminal emulator on its master side: it keeps all
 // the game's output, answers the keyboard probe (as kitty does, as a
 // terminal that knows only part of the protocol does, or as a plain
-// terminal does; at once, or late as over a slow link), and types bytes
-// into the game's input.
+// terminal does; at once, or late as over a slow link) and the question
+// for synchronized output, and types bytes into the game's input.
 #pragma once
 
 #include <fcntl.h>
@@ -28,9 +28,12 @@ public:
     static constexpr int NO_KITTY = -1;
     static constexpr int KITTY = 31;
 
+    // Whether the terminal answers that it has synchronized output.
+    enum Synchronized { WITH_SYNCHRONIZED_OUTPUT, WITHOUT_SYNCHRONIZED_OUTPUT };
+
     explicit FakeTerminal(int kitty_flags, int reply_delay_ms = 0, unsigned short rows = 24,
-                          unsigned short columns = 80)
-        : kitty_flags_(kitty_flags), reply_delay_ms_(reply_delay_ms) {
+                          unsigned short columns = 80, Synchronized synchronized = WITH_SYNCHRONIZED_OUTPUT)
+        : kitty_flags_(kitty_flags), reply_delay_ms_(reply_delay_ms), synchronized_(synchronized) {
         winsize size{rows, columns, 0, 0};
         if (openpty(&master_, &slave_, nullptr, nullptr, &size) < 0 || pipe(hang_up_pipe_) < 0)
             throw std::runtime_error("openpty failed");
@@ -169,6 +172,8 @@ private:
             from = end + 1;
             if (final == 'c' && params.empty()) {
                 reply("\x1b[?62;22c");
+            } else if (final == 'p' && params == "?2026$") {
+                if (synchronized_ == WITH_SYNCHRONIZED_OUTPUT) reply("\x1b[?2026;2$y");
             } else if (final == 'u' && kitty_flags_ != NO_KITTY) {
                 if (params == "?")
                     reply("\x1b[?" + std::to_string(flags_.back() & kitty_flags_) + "u");
@@ -198,6 +203,7 @@ private:
 
     int kitty_flags_;
     int reply_delay_ms_;
+    Synchronized synchronized_;
     int replies_ = 0;
     std::vector<std::thread> late_replies_;
     std::vector<int> flags_{0};  // the stack of pushed keyboard flags

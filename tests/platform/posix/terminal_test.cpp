@@ -62,7 +62,7 @@ TEST(PosixTerminal, ProbesTheKeyboardAndPutsEverythingBack) {
         std::size_t screen_on = out.find("\x1b[?1049h");
         std::size_t screen_off = out.find("\x1b[?1049l");
         ASSERT_NE(screen_on, npos);
-        EXPECT_EQ(out.find("\x1b[?u\x1b[c"), 0u);  // asked before anything else
+        EXPECT_EQ(out.find("\x1b[?u\x1b[?2026$p\x1b[c"), 0u);  // asked before anything else
         std::size_t pushed = out.find(KEYS_PUSHED, screen_on);
         std::size_t popped = out.find(KEYS_POPPED, screen_on);
         if (c.mode == KeyMode::exact) {
@@ -104,7 +104,7 @@ TEST(PosixTerminal, OutputGoesOutInOneFrameWhenTheGameBlocks) {
     terminal.sleep_ms(0);
     ASSERT_NE(fake.wait_for("\x1b[?2026l", started), npos);
     std::string frame = fake.output().substr(fake.output().rfind("\x1b[?2026h"));
-    EXPECT_NE(frame.find("A\x1b[0;91m" + utf8(u8"好")), npos) << frame;
+    EXPECT_NE(frame.find("A\x1b[91m" + utf8(u8"好")), npos) << frame;
     EXPECT_EQ(frame.find("\x1b[?2026l"), frame.size() - 8) << frame;
 }
 
