@@ -63,8 +63,9 @@ var QbxConsole = (function () {
     var held = new Map();     // key place (event.code, or an on-screen key's) -> virtual-key code
     var releaseListeners = [];
     var pressWaiters = [];    // {boxKeys, resolve}
-    // The line being typed: its characters, the columns they take, and the
-    // column it starts in (known once the widget has drawn the prompt).
+    // The line being typed: its characters, the columns they take, the
+    // column it starts in (known once the widget has drawn the prompt;
+    // typing meanwhile waits in `queued`), and whom to give it to.
     var line = null;
     // The last key event said which key it was: the text it types is no
     // second press.
@@ -106,6 +107,10 @@ var QbxConsole = (function () {
     // Typing at a line read: Enter ends the line, Backspace and Ctrl+U
     // erase, other control characters are no text.
     function typeText(text) {
+      if (line && line.startColumn === null) {
+        line.queued += text;
+        return;
+      }
       Array.from(text).forEach(function (ch) {
         if (!line) return;
         if (ch === '\r' || ch === '\n') {
@@ -127,9 +132,8 @@ var QbxConsole = (function () {
 
     function append(ch) {
       var width = columnsOf(ch);
-      var start = line.startColumn === null ? term.buffer.active.cursorX : line.startColumn;
       // The line stays on its row: a cooked terminal's Backspace cannot climb back.
-      if (start + line.columns + width >= term.cols) return;
+      if (line.startColumn + line.columns + width >= term.cols) return;
       line.chars.push(ch);
       line.columns += width;
       term.write(ch);
@@ -143,6 +147,18 @@ var QbxConsole = (function () {
         out += '\b'.repeat(width) + ' '.repeat(width) + '\b'.repeat(width);
       }
       term.write(out);
+    }
+
+    // Echo starts where the widget's cursor is once it has drawn what
+    // the game wrote before.
+    function startEcho(typing) {
+      term.write('', function () {
+        if (line !== typing) return;
+        typing.startColumn = term.buffer.active.cursorX;
+        var queued = typing.queued;
+        typing.queued = '';
+        typeText(queued);
+      });
     }
 
     // A paste is text of one line: up to its first line end, no control
@@ -260,18 +276,30 @@ var QbxConsole = (function () {
       nextPress: function (boxKeys) {
         return new Promise(function (resolve) { pressWaiters.push({ boxKeys: boxKeys, resolve: resolve }); });
       },
+      // Resolves with the line, or with null when the widget changed size
+      // first; the next call goes on with the same line, echoed anew.
       readLine: function () {
         return new Promise(function (resolve) {
-          var started = { chars: [], columns: 0, startColumn: null, resolve: resolve };
-          line = started;
-          term.write('', function () { started.startColumn = term.buffer.active.cursorX; });
-          textarea.value = '';
-          textarea.inputMode = 'text';
-          hooks.lineStarted();
+          if (line) {
+            line.queued = line.chars.join('') + line.queued;
+            line.chars = [];
+            line.columns = 0;
+            line.startColumn = null;
+            line.resolve = resolve;
+          } else {
+            line = { chars: [], columns: 0, startColumn: null, queued: '', resolve: resolve };
+            textarea.value = '';
+            textarea.inputMode = 'text';
+            hooks.lineStarted();
+          }
+          startEcho(line);
         });
       },
       // The widget has a new size: the game learns it at once.
-      resized: function () { wake(false, true); },
+      resized: function () {
+        wake(false, true);
+        if (line) line.resolve(null);
+      },
       openUrl: function (url) { window.open(url, '_blank', 'noopener'); },
       // A failed fetch is no answer at all.
       fetchBeside: function (name) {

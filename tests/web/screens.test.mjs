@@ -69,6 +69,21 @@ test('below legible text the game asks for a bigger window, and a bigger one is 
   assert.ok((await h.screen(page)).includes('想要查看游戏动态?按Ctrl+Z查看公告或按G进入官网!'));
 }));
 
+test('a new size during a prompt is painted at once, and the typing goes on', () => withDevice(browser, DESKTOP, async (page) => {
+  await page.keyboard.type('Qg0', { delay: 20 });
+  await h.waitForText(page, 'Qg0');
+  await page.setViewportSize({ width: 120, height: 600 });
+  await h.waitForText(page, '窗口太小');
+  await page.setViewportSize(DESKTOP.viewport);
+  await h.waitForGone(page, '窗口太小');
+  const rows = (await h.screen(page)).split('\n');
+  assert.equal(rows[rows.findIndex((row) => row.includes('初始存档码')) + 1], 'Qg0');
+  await h.typeLine(page, '00');
+  await h.waitForPrompt(page, '是否允许游戏访问您的网络');
+  await h.typeLine(page, '0');
+  await h.waitForText(page, '第二章节:管道追踪(冒险中)');
+}));
+
 test('the full-screen button and the save line are in view without scrolling', async (t) => {
   for (const [device, emulated] of [['laptop 1366×683', LAPTOP], ['phone 360×640', PHONE]]) {
     await t.test(device, () => withDevice(browser, emulated, async (page) => {

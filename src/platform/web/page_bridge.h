@@ -21,7 +21,9 @@ int qbx_page_keyboard_locked();
 // ended early because the widget changed size, 0 for a press.
 int qbx_page_wait_press(int box_keys);
 // Waiting: one line typed and edited in the widget, UTF-8 without its line
-// end, written into buffer (NUL-terminated). Returns its length in bytes.
+// end, written into buffer (NUL-terminated). Returns its length in bytes,
+// or -1 when the widget changed size first: the line is not done yet, and
+// the next call goes on with what was typed so far.
 int qbx_page_read_line(char* buffer, int capacity);
 
 void qbx_page_open_url(const char* url);

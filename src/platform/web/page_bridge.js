@@ -19,7 +19,7 @@ mergeInto(LibraryManager.library, {
   qbx_page_read_line: function (buffer, capacity) {
     return Asyncify.handleSleep(function (wakeUp) {
       Module.qbxConsole.readLine().then(function (line) {
-        wakeUp(stringToUTF8(line, buffer, capacity));
+        wakeUp(line === null ? -1 : stringToUTF8(line, buffer, capacity));
       });
     });
   },

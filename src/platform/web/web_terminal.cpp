@@ -65,7 +65,10 @@ std::int64_t WebTerminal::now_ns() { return static_cast<std::int64_t>(std::llrou
 bool WebTerminal::read_line(std::string& line) {
     show_for_input(true);
     std::string typed(LINE_CAPACITY, '\0');
-    typed.resize(static_cast<std::size_t>(qbx_page_read_line(typed.data(), LINE_CAPACITY)));
+    int length;
+    // A new size of the widget paints the screen anew; the typing goes on.
+    while ((length = qbx_page_read_line(typed.data(), LINE_CAPACITY)) < 0) flush(true);
+    typed.resize(static_cast<std::size_t>(length));
     qbx_page_release_keys();
     line = encoding_.to_gbk(typed);
     output_.echoed(line, typed.size());
