@@ -19,6 +19,7 @@ function layout(page) {
     const box = (e) => { const r = e.getBoundingClientRect(); return { left: r.left, right: r.right, top: r.top, bottom: r.bottom }; };
     return {
       columns: term.cols,
+      rows: term.rows,
       cells: box(term.element.querySelector('.xterm-screen')),
       width: window.innerWidth,
       height: window.innerHeight,
@@ -32,18 +33,19 @@ function layout(page) {
 
 test('every column shows, from a phone to a desktop', async (t) => {
   const rows = [
-    // device                                            screenshot
-    ['phone 360×640', PHONE, 'phone_sign_in.png'],
-    ['phone on its side 640×360', PHONE_ON_ITS_SIDE, 'phone_on_its_side.png'],
-    ['narrow window 400×300', NARROW_WINDOW, null],
-    ['tablet 768×1024', TABLET, 'tablet_sign_in.png'],
-    ['desktop 1280×800', DESKTOP, null],
+    // device                                   all 32 rows too  screenshot
+    ['phone 360×640', PHONE, true, 'phone_sign_in.png'],
+    ['phone on its side 640×360', PHONE_ON_ITS_SIDE, true, 'phone_on_its_side.png'],
+    ['narrow window 400×300', NARROW_WINDOW, false, null],
+    ['tablet 768×1024', TABLET, true, 'tablet_sign_in.png'],
+    ['desktop 1280×800', DESKTOP, true, null],
   ];
-  for (const [device, emulated, screenshot] of rows) {
+  for (const [device, emulated, allRows, screenshot] of rows) {
     await t.test(device, () => withDevice(browser, emulated, async (page) => {
       const shown = await layout(page);
       const trace = JSON.stringify(shown);
       assert.equal(shown.columns, 80, trace);
+      if (allRows) assert.equal(shown.rows, 32, trace);
       assert.equal(shown.width, emulated.viewport.width, `the page widened the window: ${trace}`);
       assert.ok(shown.cells.left >= 0 && shown.cells.right <= shown.width, trace);
       assert.ok(shown.pageWidth <= shown.width, `the page scrolls sideways: ${trace}`);
