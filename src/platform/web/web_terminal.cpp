@@ -26,7 +26,11 @@ ScreenSize widget_size() { return {qbx_page_rows(), qbx_page_columns()}; }
 
 }  // namespace
 
-WebTerminal::WebTerminal() : encoding_("UTF-8"), output_(encoding_, widget_size()), save_(SAVE_FILE) {}
+// The page's xterm.js holds its screen back between synchronized-output
+// brackets (mode 2026), as the page ships it.
+WebTerminal::WebTerminal() : encoding_("UTF-8"), output_(encoding_, widget_size()), save_(SAVE_FILE) {
+    output_.set_synchronized_output(true);
+}
 
 WebTerminal::~WebTerminal() { flush(); }
 

@@ -93,19 +93,33 @@ TEST(PosixTerminal, RefusesWhatIsNoTerminal) {
     PosixTerminal terminal(fake.fd(), fake.fd());
 }
 
+// In synchronized-output brackets where the terminal says it has them.
 TEST(PosixTerminal, OutputGoesOutInOneFrameWhenTheGameBlocks) {
-    FakeTerminal fake(FakeTerminal::NO_KITTY);
-    PosixTerminal terminal(fake.fd(), fake.fd());
-    std::size_t started = fake.wait_for("\x1b[2J");
-    terminal.write("A");
-    terminal.key_held('A');  // a key query is no block
-    terminal.set_attribute(12);
-    terminal.write("好\n");
-    terminal.sleep_ms(0);
-    ASSERT_NE(fake.wait_for("\x1b[?2026l", started), npos);
-    std::string frame = fake.output().substr(fake.output().rfind("\x1b[?2026h"));
-    EXPECT_NE(frame.find("A\x1b[91m" + utf8(u8"好")), npos) << frame;
-    EXPECT_EQ(frame.find("\x1b[?2026l"), frame.size() - 8) << frame;
+    struct Case {
+        const char* terminal;
+        FakeTerminal::Synchronized answer;
+        bool bracketed;
+    } cases[] = {
+        {"with synchronized output", FakeTerminal::WITH_SYNCHRONIZED_OUTPUT, true},
+        {"without", FakeTerminal::WITHOUT_SYNCHRONIZED_OUTPUT, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.terminal);
+        FakeTerminal fake(FakeTerminal::NO_KITTY, 0, 24, 80, c.answer);
+        PosixTerminal terminal(fake.fd(), fake.fd());
+        std::size_t started = fake.wait_for("\x1b[2J");
+        terminal.write("A");
+        terminal.key_held('A');  // a key query is no block
+        terminal.set_attribute(12);
+        terminal.write("好\n");
+        terminal.sleep_ms(0);
+        const std::string glyph = "A\x1b[91m" + utf8(u8"好");
+        ASSERT_NE(fake.wait_for(c.bracketed ? "\x1b[?2026l" : glyph, started), npos);
+        std::string frame = fake.output().substr(started);
+        EXPECT_NE(frame.find(glyph), npos) << frame;
+        EXPECT_EQ(frame.find("\x1b[?2026h") != npos, c.bracketed) << frame;
+        if (c.bracketed) EXPECT_EQ(frame.find("\x1b[?2026l"), frame.size() - 8) << frame;
+    }
 }
 
 TEST(PosixTerminal, ExactKeysAreHeldFromPressToRelease) {
