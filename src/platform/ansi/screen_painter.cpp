@@ -142,7 +142,7 @@ bool ScreenPainter::paint_row(const Frame& frame, int row, bool rest_blank, std:
     int best_places = 0;
     bool best_erased_below = paint_cells(wanted, dirty, row, rest_blank, best, best_places);
     PenState after = pen_state();
-    if (known) {
+    if (known && !frame.fresh) {
         // A row whose cells moved sideways (the pipe run scrolls every row a
         // glyph a frame): the terminal deletes the columns at a run's start
         // and the rest of the row follows, instead of all of it written again.
