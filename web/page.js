@@ -14,7 +14,7 @@
   // Below this the glyphs cannot be read: the widget gets fewer cells, and
   // the game says how many it needs.
   var SMALLEST_FONT = 7;
-  var LARGEST_FONT = 16;
+  var LARGEST_FONT = 24;
   // The colours of the Windows console the game was made for, in ANSI order.
   var THEME = {
     foreground: '#c0c0c0', background: '#000000', cursor: '#c0c0c0',
