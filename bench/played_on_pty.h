@@ -10,6 +10,7 @@
 
 #include "counted_writes.h"
 #include "platform/ansi/encoding.h"
+#include "platform/forwarding_terminal.h"
 #include "platform/posix/fake_terminal.h"
 #include "platform/posix/terminal.h"
 #include "platform/replay/virtual_terminal.h"
@@ -30,16 +31,18 @@ struct FrameCost {
 // Which blocking points count as frames of a workload.
 enum Frames { KEY_WAITS = 1, LINE_READS = 2, NARRATED_BYTES = 4, PIPE_FRAMES = 8, OTHER_BLOCKS = 16, EVERY_FRAME = 31 };
 
-class PlayedOnPty : public Terminal {
+class PlayedOnPty : public ForwardingTerminal {
 public:
     static constexpr ScreenSize WINDOW{32, 80};
     static constexpr int NARRATED_BYTE_MS = 30;
     static constexpr int PIPE_FRAME_MS = 50;
 
-    // Frames count at the blocking points `counted` where the screen shows
-    // `shows` (GBK; "": any screen), but for the first `skipped` of them.
-    PlayedOnPty(const std::string& session, int counted, std::string shows, int skipped)
-        : game_(session),
+    // The game plays from `game`'s session. Frames count at the blocking
+    // points `counted` where the screen shows `shows` (GBK; "": any
+    // screen), but for the first `skipped` of them.
+    PlayedOnPty(VirtualTerminal& game, int counted, std::string shows, int skipped)
+        : ForwardingTerminal(game),
+          game_(game),
           counted_(counted),
           shows_(std::move(shows)),
           skipped_(skipped),
@@ -75,9 +78,6 @@ public:
         shown_.set_cursor_visible(visible);
         mirror_.set_cursor_visible(visible);
     }
-    bool key_held(int key) override { return game_.key_held(key); }
-    bool exact_keys() const override { return game_.exact_keys(); }
-    void set_real_time(bool on) override { game_.set_real_time(on); }
     void wait_key() override {
         frame(KEY_WAITS, [this] { shown_.sleep_ms(0); });
         game_.wait_key();
@@ -115,9 +115,6 @@ public:
         mirror_.write(line + "\n");
         return true;
     }
-    void open_url(const std::string& url) override { game_.open_url(url); }
-    void download(const std::string& url, const std::string& path) override { game_.download(url, path); }
-    long long clock_seconds() override { return game_.clock_seconds(); }
 
 private:
     template <class Show>
@@ -145,7 +142,7 @@ private:
         return sum;
     }
 
-    VirtualTerminal game_;
+    VirtualTerminal& game_;
     int counted_;
     std::string shows_;
     int skipped_;

@@ -46,7 +46,8 @@ struct Workload {
 };
 
 void measure(const Workload& w) {
-    PlayedOnPty played(w.session, w.counted, w.shows, w.skipped);
+    qbx::platform::VirtualTerminal game(w.session);
+    PlayedOnPty played(game, w.counted, w.shows, w.skipped);
     try {
         qbx::sign_in_then_menu(played);
     } catch (const qbx::platform::ScriptEnd&) {

@@ -7,6 +7,7 @@
 // space), so that a check can see which cell each glyph landed in.
 //
 // usage: qbx_console_cells SESSION_FILE CELLS_FILE
+#include "platform/forwarding_terminal.h"
 #include "platform/replay/virtual_terminal.h"
 #include "platform/windows/terminal.h"
 #include "run_game.h"
@@ -36,7 +37,6 @@ std::string window_cells() {
     SMALL_RECT region = info.srWindow;
     const int rows = region.Bottom - region.Top + 1;
     const int columns = region.Right - region.Left + 1;
-    std::string cells(static_cast<std::size_t>(rows * columns), ' ');
     std::basic_string<CHAR_INFO> read(static_cast<std::size_t>(rows * columns), CHAR_INFO{});
     ReadConsoleOutputW(output, read.data(), COORD{static_cast<SHORT>(columns), static_cast<SHORT>(rows)}, COORD{0, 0},
                        &region);
@@ -51,9 +51,10 @@ std::string window_cells() {
     return text;
 }
 
-class ReadBackConsole : public Terminal {
+class ReadBackConsole : public ForwardingTerminal {
 public:
-    ReadBackConsole(const std::string& session, const char* cells_file) : game_(session), cells_(cells_file, std::ios::binary) {}
+    ReadBackConsole(VirtualTerminal& game, const char* cells_file)
+        : ForwardingTerminal(game), game_(game), cells_(cells_file, std::ios::binary) {}
 
     void write(std::string_view gbk) override {
         game_.write(gbk);
@@ -71,7 +72,6 @@ public:
         game_.set_cursor_visible(visible);
         console_.set_cursor_visible(visible);
     }
-    bool key_held(int key) override { return game_.key_held(key); }
     void set_real_time(bool on) override {
         game_.set_real_time(on);
         real_time_ = on;
@@ -84,11 +84,6 @@ public:
         if (real_time_) read_back();
         game_.sleep_ms(ms);
     }
-    void message_box(std::string_view caption, std::string_view text) override { game_.message_box(caption, text); }
-    bool read_line(std::string& line) override { return game_.read_line(line); }
-    void open_url(const std::string& url) override { game_.open_url(url); }
-    void download(const std::string& url, const std::string& path) override { game_.download(url, path); }
-    long long clock_seconds() override { return game_.clock_seconds(); }
 
 private:
     void read_back() {
@@ -96,7 +91,7 @@ private:
         cells_ << "--- " << ++frames_ << " code page " << GetConsoleOutputCP() << "\n" << window_cells() << std::flush;
     }
 
-    VirtualTerminal game_;
+    VirtualTerminal& game_;
     WindowsTerminal console_;
     std::ofstream cells_;  // binary: one line end a row, as written
     int frames_ = 0;
@@ -110,7 +105,8 @@ int main(int argc, char** argv) {
     std::ifstream file(argv[1], std::ios::binary);
     std::stringstream session;
     session << file.rdbuf();
-    ReadBackConsole console(session.str(), argv[2]);
+    VirtualTerminal game(session.str());
+    ReadBackConsole console(game, argv[2]);
     try {
         qbx::run_game(console);
     } catch (const ScriptEnd&) {
