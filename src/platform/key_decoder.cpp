@@ -198,7 +198,7 @@ DroppedRest rest_of_dropped(Dropping dropping, std::string_view in) {
 }
 
 DecodedKeys decode_keys(std::string_view in, KeyMode mode, int quiet_ms, Dropping dropping) {
-    DecodedKeys out;
+    DecodedKeys decoded;
     const bool stale = quiet_ms >= ESCAPE_WAIT_MS;
     const KeyEvent unknown_key = key(KeyEvent::tap, 0, 0);
     std::size_t i = 0;
@@ -214,7 +214,7 @@ DecodedKeys decode_keys(std::string_view in, KeyMode mode, int quiet_ms, Droppin
             continue;
         }
         if (in[i] != ESC) {
-            out.events.push_back(byte_key(static_cast<unsigned char>(in[i])));
+            decoded.events.push_back(byte_key(static_cast<unsigned char>(in[i])));
             ++i;
             continue;
         }
@@ -225,17 +225,17 @@ DecodedKeys decode_keys(std::string_view in, KeyMode mode, int quiet_ms, Droppin
                     waiting = true;
                     continue;
                 }
-                out.events.push_back(seq.length == 1 ? byte_key(ESC) : unknown_key);
+                decoded.events.push_back(seq.length == 1 ? byte_key(ESC) : unknown_key);
                 break;
-            case EscapeSequence::lone_escape: out.events.push_back(byte_key(ESC)); break;
+            case EscapeSequence::lone_escape: decoded.events.push_back(byte_key(ESC)); break;
             case EscapeSequence::alt: break;  // the key itself comes next
             case EscapeSequence::ss3:         // F1-F4 and the keypad on plain terminals
             case EscapeSequence::broken_csi:  // the byte that broke it comes next
-                out.events.push_back(unknown_key);
+                decoded.events.push_back(unknown_key);
                 break;
             case EscapeSequence::csi: {
                 std::string_view body = in.substr(i + 2, seq.length - 3);
-                if (auto event = csi_event(body, in[i + seq.length - 1], mode)) out.events.push_back(*event);
+                if (auto event = csi_event(body, in[i + seq.length - 1], mode)) decoded.events.push_back(*event);
                 break;
             }
             case EscapeSequence::terminal_string: break;
@@ -243,9 +243,9 @@ DecodedKeys decode_keys(std::string_view in, KeyMode mode, int quiet_ms, Droppin
         }
         i += seq.length;
     }
-    out.consumed = i;
-    out.dropping = stale ? Dropping::nothing : dropping;
-    return out;
+    decoded.consumed = i;
+    decoded.dropping = stale ? Dropping::nothing : dropping;
+    return decoded;
 }
 
 }  // namespace qbx::platform

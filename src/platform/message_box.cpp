@@ -21,14 +21,14 @@ constexpr int MARK_COLOUR = 0x4F;
 constexpr int BUTTON_COLOUR = 0x1F;
 
 // Splits a line into pieces of at most `columns`, never inside a glyph.
-void wrap(std::string_view line, int columns, std::vector<std::string>& out) {
+void wrap(std::string_view line, int columns, std::vector<std::string>& lines) {
     std::string piece;
     int width = 0;
     for (std::size_t i = 0; i < line.size();) {
         std::size_t n = is_gbk_lead(static_cast<unsigned char>(line[i])) && i + 1 < line.size() ? 2 : 1;
         int w = static_cast<int>(n);
         if (width + w > columns && !piece.empty()) {
-            out.push_back(piece);
+            lines.push_back(piece);
             piece.clear();
             width = 0;
         }
@@ -36,7 +36,7 @@ void wrap(std::string_view line, int columns, std::vector<std::string>& out) {
         width += w;
         i += n;
     }
-    out.push_back(piece);
+    lines.push_back(piece);
 }
 
 }  // namespace

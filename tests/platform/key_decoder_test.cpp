@@ -163,7 +163,9 @@ TEST(KeyDecoder, AnEndlessSequenceIsDroppedAsItComes) {
                 ASSERT_LT(unread.size(), MAX_SEQUENCE);
             }
             EXPECT_EQ(without_tap_codes(events), c.events);
-            if (c.quiet_ms >= QUIET) EXPECT_EQ(dropping, Dropping::nothing);
+            if (c.quiet_ms >= QUIET) {
+                EXPECT_EQ(dropping, Dropping::nothing);
+            }
         }
     }
     // Once the rest stopped coming, the next bytes are keys again.

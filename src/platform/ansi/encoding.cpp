@@ -48,7 +48,7 @@ std::size_t byte_unit(std::string_view) { return 1; }
 
 std::string run_iconv(iconv_t cd, std::string_view in, UnitLength unit) {
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    std::string out;
+    std::string converted;
     char* src = const_cast<char*>(in.data());
     std::size_t left = in.size();
     char buffer[512];
@@ -56,15 +56,15 @@ std::string run_iconv(iconv_t cd, std::string_view in, UnitLength unit) {
         char* dst = buffer;
         std::size_t room = sizeof buffer;
         std::size_t rc = iconv(cd, &src, &left, &dst, &room);
-        out.append(buffer, dst - buffer);
+        converted.append(buffer, dst - buffer);
         if (rc == static_cast<std::size_t>(-1) && errno != E2BIG) {
             std::size_t skip = unit(std::string_view(src, left));
-            out += '?';
+            converted += '?';
             src += skip;
             left -= skip;
         }
     }
-    return out;
+    return converted;
 }
 
 }  // namespace

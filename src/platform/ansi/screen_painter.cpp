@@ -91,12 +91,12 @@ std::string sgr_change(int from, int to) {
 
 void ScreenPainter::encode(const Frame& frame) {
     const View& want = frame.view;
-    std::string out;
+    std::string codes;
     int places = 0;
     const ScreenSize size = want.grid.size;
     columns_ = size.columns;
     if (frame.fresh) {
-        out += CLEAR;
+        codes += CLEAR;
         attribute_ = 7;
         cursor_row_ = cursor_column_ = cursor_visible_ = -1;
         places = 2;
@@ -105,31 +105,31 @@ void ScreenPainter::encode(const Frame& frame) {
     }
     const int echo_attribute = frame.for_line ? frame.attribute : -1;
     const bool hide = !want.cursor_visible && cursor_visible_ != 0;
-    if (hide) out += "\x1b[?25l";
+    if (hide) codes += "\x1b[?25l";
     // From this row down every row is what the terminal's erase gives.
     int blank_from = size.rows;
     while (blank_from > 0 && std::all_of(&want.grid.at(blank_from - 1, 0), &want.grid.at(blank_from - 1, 0) + size.columns,
                                          erased))
         --blank_from;
     for (int row = 0; row < size.rows; ++row)
-        if (paint_row(frame, row, row + 1 >= blank_from, out, places)) break;
-    if (want.cursor_visible || echo_attribute >= 0) move_to(want.cursor_row, want.cursor_column, out);
-    if (echo_attribute >= 0) set_attribute(echo_attribute, out);
-    if (want.cursor_visible && cursor_visible_ != 1) out += "\x1b[?25h";
+        if (paint_row(frame, row, row + 1 >= blank_from, codes, places)) break;
+    if (want.cursor_visible || echo_attribute >= 0) move_to(want.cursor_row, want.cursor_column, codes);
+    if (echo_attribute >= 0) set_attribute(echo_attribute, codes);
+    if (want.cursor_visible && cursor_visible_ != 1) codes += "\x1b[?25h";
     cursor_visible_ = want.cursor_visible;
     // Brackets cost bytes and do nothing on a terminal without them; a
     // large frame gets them all the same, in case the terminal keeps
     // quiet about having them.
-    if (places <= 1 || (!synchronized_output_ && out.size() < LARGE_FRAME)) {
-        bytes_ += out;
+    if (places <= 1 || (!synchronized_output_ && codes.size() < LARGE_FRAME)) {
+        bytes_ += codes;
         return;
     }
     bytes_ += SYNC_BEGIN;
-    bytes_ += out;
+    bytes_ += codes;
     bytes_ += SYNC_END;
 }
 
-bool ScreenPainter::paint_row(const Frame& frame, int row, bool rest_blank, std::string& out, int& places) {
+bool ScreenPainter::paint_row(const Frame& frame, int row, bool rest_blank, std::string& codes, int& places) {
     const int columns = frame.view.grid.size.columns;
     const Cell* wanted = &frame.view.grid.at(row, 0);
     const Cell* shown = &frame.shown.at(row, 0);
@@ -168,7 +168,7 @@ bool ScreenPainter::paint_row(const Frame& frame, int row, bool rest_blank, std:
             }
     }
     set_pen_state(after);
-    out += best;
+    codes += best;
     places += best_places;
     return best_erased_below;
 }
@@ -222,7 +222,7 @@ bool ScreenPainter::shift_left(const Cell* shown, int columns, int start, int sh
 // Writes the changed cells of a row over what the terminal shows. True
 // when it erased everything below as well (every row below is blank).
 bool ScreenPainter::paint_cells(const Cell* wanted, const std::vector<bool>& dirty, int row, bool rest_blank,
-                                std::string& out, int& places) {
+                                std::string& codes, int& places) {
     const int columns = static_cast<int>(dirty.size());
     // From here to the end of the row the terminal's erase gives what is wanted.
     int erase_from = columns;
@@ -238,27 +238,27 @@ bool ScreenPainter::paint_cells(const Cell* wanted, const std::vector<bool>& dir
             if (dirty[next]) end = next + 1;
         ++places;
         if (end > erase_from) {
-            for (int k = c; k < erase_from; ++k) put_cell(wanted[k], row, k, out);
-            move_to(row, std::max(c, erase_from), out);
-            if (background(attribute_) != 0 || attribute_ < 0) set_attribute(7, out);
-            out += rest_blank ? ERASE_BELOW : ERASE_REST;
+            for (int k = c; k < erase_from; ++k) put_cell(wanted[k], row, k, codes);
+            move_to(row, std::max(c, erase_from), codes);
+            if (background(attribute_) != 0 || attribute_ < 0) set_attribute(7, codes);
+            codes += rest_blank ? ERASE_BELOW : ERASE_REST;
             return rest_blank;
         }
-        for (int k = c; k < end; ++k) put_cell(wanted[k], row, k, out);
+        for (int k = c; k < end; ++k) put_cell(wanted[k], row, k, codes);
         c = end;
     }
     return false;
 }
 
-void ScreenPainter::put_cell(const Cell& cell, int row, int column, std::string& out) {
+void ScreenPainter::put_cell(const Cell& cell, int row, int column, std::string& codes) {
     if (cell.part == Cell::wide_right) return;  // written with its left half
-    move_to(row, column, out);
+    move_to(row, column, codes);
     if (cell.blank() ? attribute_ < 0 || background(attribute_) != background(cell.attribute)
                      : attribute_ != cell.attribute)
-        set_attribute(cell.attribute, out);
+        set_attribute(cell.attribute, codes);
     int width = cell.part == Cell::wide_left ? 2 : 1;
     if (cell.glyph > 0xFF) {
-        out += encoding_.glyph(cell.glyph);
+        codes += encoding_.glyph(cell.glyph);
         // A glyph the terminal may count otherwise: the next cell is placed
         // by position.
         if (width == 1) {
@@ -266,7 +266,7 @@ void ScreenPainter::put_cell(const Cell& cell, int row, int column, std::string&
             return;
         }
     } else {
-        out += static_cast<char>(cell.glyph);
+        codes += static_cast<char>(cell.glyph);
     }
     cursor_column_ = column + width;
     // At the last column the terminal waits to wrap: where the cursor goes
@@ -274,13 +274,13 @@ void ScreenPainter::put_cell(const Cell& cell, int row, int column, std::string&
     if (cursor_column_ >= columns_) cursor_column_ = -1;
 }
 
-void ScreenPainter::set_attribute(int attribute, std::string& out) {
+void ScreenPainter::set_attribute(int attribute, std::string& codes) {
     if (attribute == attribute_) return;
-    out += sgr_change(attribute_, attribute);
+    codes += sgr_change(attribute_, attribute);
     attribute_ = attribute;
 }
 
-void ScreenPainter::move_to(int row, int column, std::string& out) {
+void ScreenPainter::move_to(int row, int column, std::string& codes) {
     if (row == cursor_row_ && column == cursor_column_) return;
     std::string best = row == 0 && column == 0 ? "\x1b[H"
                        : "\x1b[" + std::to_string(row + 1) + (column > 0 ? ";" + std::to_string(column + 1) : "") + "H";
@@ -300,7 +300,7 @@ void ScreenPainter::move_to(int row, int column, std::string& out) {
                                                  : "";
         if (down.size() + along.size() < best.size()) best = along + down;
     }
-    out += best;
+    codes += best;
     cursor_row_ = row;
     cursor_column_ = column;
 }

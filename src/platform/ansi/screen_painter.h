@@ -46,16 +46,16 @@ private:
 
     // Paints a row the cheapest way, plainly or shifted first; true when it
     // erased everything below it too.
-    bool paint_row(const Frame& frame, int row, bool rest_blank, std::string& out, int& places);
+    bool paint_row(const Frame& frame, int row, bool rest_blank, std::string& codes, int& places);
     static std::vector<bool> dirty_cells(const Cell* wanted, const Cell* shown, int columns, bool known,
                                          CellMatch match);
     static std::vector<int> shift_starts(const std::vector<bool>& dirty);
     static bool shift_left(const Cell* shown, int columns, int start, int shift, std::vector<Cell>& moved);
-    bool paint_cells(const Cell* wanted, const std::vector<bool>& dirty, int row, bool rest_blank, std::string& out,
+    bool paint_cells(const Cell* wanted, const std::vector<bool>& dirty, int row, bool rest_blank, std::string& codes,
                      int& places);
-    void put_cell(const Cell& cell, int row, int column, std::string& out);
-    void set_attribute(int attribute, std::string& out);
-    void move_to(int row, int column, std::string& out);
+    void put_cell(const Cell& cell, int row, int column, std::string& codes);
+    void set_attribute(int attribute, std::string& codes);
+    void move_to(int row, int column, std::string& codes);
 
     const TerminalEncoding& encoding_;
     std::string bytes_;

@@ -13,7 +13,7 @@ std::string convert(const char* to, const char* from, std::string_view in) {
     iconv_t cd = iconv_open(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1))
         throw std::runtime_error(std::string("iconv cannot convert ") + from + " to " + to);
-    std::string out;
+    std::string converted;
     char* src = const_cast<char*>(in.data());
     size_t src_left = in.size();
     char buffer[256];
@@ -21,16 +21,16 @@ std::string convert(const char* to, const char* from, std::string_view in) {
         char* dst = buffer;
         size_t dst_left = sizeof buffer;
         size_t rc = iconv(cd, &src, &src_left, &dst, &dst_left);
-        out.append(buffer, dst - buffer);
+        converted.append(buffer, dst - buffer);
         if (rc == static_cast<size_t>(-1) && errno != E2BIG) {
             // Invalid or incomplete sequence: show one mark and skip a byte.
-            out += '?';
+            converted += '?';
             ++src;
             --src_left;
         }
     }
     iconv_close(cd);
-    return out;
+    return converted;
 }
 
 }  // namespace

@@ -16,10 +16,10 @@ namespace qbx::platform {
 namespace {
 
 std::vector<char*> c_argv(const std::vector<std::string>& argv) {
-    std::vector<char*> out;
-    for (const auto& a : argv) out.push_back(const_cast<char*>(a.c_str()));
-    out.push_back(nullptr);
-    return out;
+    std::vector<char*> pointers;
+    for (const auto& a : argv) pointers.push_back(const_cast<char*>(a.c_str()));
+    pointers.push_back(nullptr);
+    return pointers;
 }
 
 // Spawns argv with stdin from /dev/null, stdout to out_fd and stderr to

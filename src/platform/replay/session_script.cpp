@@ -92,21 +92,21 @@ size_t printable_length(std::string_view text) {
 
 std::string printable(std::string_view text) {
     static const char HEX[] = "0123456789abcdef";
-    std::string out;
+    std::string escaped;
     while (!text.empty()) {
         size_t length = printable_length(text);
         if (length > 0) {
-            out.append(text.substr(0, length));
+            escaped.append(text.substr(0, length));
         } else {
             auto b = static_cast<unsigned char>(text[0]);
-            out += "\\x";
-            out += HEX[b >> 4];
-            out += HEX[b & 15];
+            escaped += "\\x";
+            escaped += HEX[b >> 4];
+            escaped += HEX[b & 15];
             length = 1;
         }
         text.remove_prefix(length);
     }
-    return out;
+    return escaped;
 }
 
 namespace {

@@ -17,15 +17,15 @@ bool is_control(unsigned char b) { return b < 0x20 || b == 0x7F; }
 std::string caret_form(unsigned char b) { return {'^', static_cast<char>(b == 0x7F ? '?' : b + 0x40)}; }
 
 std::string visible(std::string_view gbk) {
-    std::string out;
+    std::string shown;
     for (char c : gbk) {
         const auto b = static_cast<unsigned char>(c);
         if (is_control(b) && c != '\n')
-            out += caret_form(b);
+            shown += caret_form(b);
         else
-            out += c;
+            shown += c;
     }
-    return out;
+    return shown;
 }
 
 const std::string& checked(const std::string& script) {
@@ -85,21 +85,21 @@ std::string VirtualTerminal::render_line(const std::vector<Cell>& line, bool col
     }
     while (!glyphs.empty() && glyphs.back().bytes == " ") glyphs.pop_back();
 
-    std::string out;
+    std::string rendered;
     for (size_t i = 0; i < glyphs.size(); ++i) {
         bool mark = i == 0 ? glyphs[i].attribute != 7 : glyphs[i].attribute != glyphs[i - 1].attribute;
-        if (colors && mark) out += "{" + std::to_string(glyphs[i].attribute) + "}";
-        out += glyphs[i].bytes;
+        if (colors && mark) rendered += "{" + std::to_string(glyphs[i].attribute) + "}";
+        rendered += glyphs[i].bytes;
     }
-    return out;
+    return rendered;
 }
 
 std::string VirtualTerminal::render(bool colors) const {
     size_t count = lines_.size();
     if (lines_.back().empty()) --count;  // the line the cursor waits on
-    std::string out;
-    for (size_t i = 0; i < count; ++i) out += render_line(lines_[i], colors) + "\n";
-    return out;
+    std::string screen;
+    for (size_t i = 0; i < count; ++i) screen += render_line(lines_[i], colors) + "\n";
+    return screen;
 }
 
 // A replay's output streams out: it is not kept as well.

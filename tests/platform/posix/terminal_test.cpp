@@ -118,7 +118,9 @@ TEST(PosixTerminal, OutputGoesOutInOneFrameWhenTheGameBlocks) {
         std::string frame = fake.output().substr(started);
         EXPECT_NE(frame.find(glyph), npos) << frame;
         EXPECT_EQ(frame.find("\x1b[?2026h") != npos, c.bracketed) << frame;
-        if (c.bracketed) EXPECT_EQ(frame.find("\x1b[?2026l"), frame.size() - 8) << frame;
+        if (c.bracketed) {
+            EXPECT_EQ(frame.find("\x1b[?2026l"), frame.size() - 8) << frame;
+        }
     }
 }
 
