@@ -43,14 +43,12 @@ bool InputReader::wait_for_input(std::int64_t wake) {
     if (now >= wake) return true;
     // poll counts whole milliseconds; the last fraction is slept to the
     // deadline itself, so a chain of sleeps keeps its exact pace.
-    pollfd p[2] = {{fd_, POLLIN, 0}, {signal_wakeup_fd(), POLLIN, 0}};
+    pollfd p[3] = {{fd_, POLLIN, 0}, {signal_wakeup_fd(), POLLIN, 0}, {stop_request_fd(), POLLIN, 0}};
     int timeout_ms = static_cast<int>(std::min<std::int64_t>((wake - now) / NS_PER_MS, 1 << 30));
-    int ready = ::poll(p, 2, timeout_ms);
+    int ready = ::poll(p, 3, timeout_ms);
     if (ready < 0 && errno == EINTR) return false;
-    if (ready > 0 && p[1].revents) {
-        drain_signal_wakeup();
-        return false;
-    }
+    if (ready > 0 && p[1].revents) drain_signal_wakeup();
+    if (ready > 0 && (p[1].revents || p[2].revents)) return false;  // the stop is left waiting, not taken
     if (ready == 0 && !sleep_until(wake)) return false;
     return true;
 }

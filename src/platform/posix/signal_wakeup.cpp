@@ -39,6 +39,13 @@ void wake_from_signal() {
     errno = saved_errno;
 }
 
+namespace {
+int g_stop_request_fd = -1;
+}  // namespace
+
+void set_stop_request_fd(int fd) { g_stop_request_fd = fd; }
+int stop_request_fd() { return g_stop_request_fd; }
+
 void drain_signal_wakeup() {
     char bytes[64];
     while (g_read_end >= 0 && read(g_read_end, bytes, sizeof bytes) > 0) {

@@ -14,4 +14,10 @@ void wake_from_signal();
 // After a wakeup: takes the bytes out, so that the next wait waits.
 void drain_signal_wakeup();
 
+// Where the system can tell of a signal without taking it (Linux): an fd
+// that polls readable while a stop (SIGTSTP) waits, blocked, for the game
+// to put the terminal back. -1 when there is none.
+void set_stop_request_fd(int fd);
+int stop_request_fd();
+
 }  // namespace qbx::platform

@@ -61,6 +61,7 @@ std::vector<KeyEvent> PosixTerminal::take_input(std::int64_t deadline_ns) {
 }
 
 bool PosixTerminal::take_signals() {
+    modes_.stop_if_asked();
     bool resumed = modes_.take_resumed();
     if (resumed) resume();
     bool resized = resize_.take();

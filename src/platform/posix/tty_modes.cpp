@@ -2,6 +2,9 @@
 
 #include <poll.h>
 #include <signal.h>
+#ifdef __linux__
+#include <sys/signalfd.h>
+#endif
 #include <termios.h>
 #include <unistd.h>
 
@@ -155,11 +158,47 @@ void on_ending_signal(int sig) {
     errno = saved_errno;
 }
 
+// Where the system cannot tell of a waiting stop, the handler stops the
+// program itself. A continue that comes in the moment between the look at
+// the pending signals and the SIGSTOP is still lost to it.
 void on_stop(int) {
     int saved_errno = errno;
     put_back();
     if (!continue_pending()) kill(getpid(), SIGSTOP);
     errno = saved_errno;
+}
+
+// On Linux a stop is never caught: it stays blocked and pending, and the
+// game, woken by its signalfd, puts the terminal back and lets it through.
+// A continue that comes meanwhile discards it, as the system discards a
+// stop that a continue follows, so no continue is ever lost.
+int g_stop_fd = -1;
+sigset_t g_stop_only;
+
+bool watch_stops() {
+#ifdef __linux__
+    sigemptyset(&g_stop_only);
+    sigaddset(&g_stop_only, SIGTSTP);
+    struct sigaction previous {};
+    sigaction(SIGTSTP, nullptr, &previous);
+    if (previous.sa_handler == SIG_IGN) return true;  // stays ignored
+    int fd = signalfd(-1, &g_stop_only, SFD_NONBLOCK | SFD_CLOEXEC);
+    if (fd < 0) return false;
+    sigprocmask(SIG_BLOCK, &g_stop_only, nullptr);
+    g_stop_fd = fd;
+    set_stop_request_fd(fd);
+    return true;
+#else
+    return false;
+#endif
+}
+
+void unwatch_stops() {
+    if (g_stop_fd < 0) return;
+    set_stop_request_fd(-1);
+    close(g_stop_fd);
+    g_stop_fd = -1;
+    sigprocmask(SIG_UNBLOCK, &g_stop_only, nullptr);  // a stop still waiting stops now
 }
 
 void on_continue(int) {
@@ -222,6 +261,9 @@ TtyModes::TtyModes(int in_fd, int out_fd) {
     if (tcgetattr(in_fd, &original) < 0)
         throw std::runtime_error(std::string("cannot read the terminal's settings (tcgetattr: ") +
                                  std::strerror(errno) + ")");
+    // Blocked before the others, so that their mask, put back at the end
+    // of this, keeps it blocked.
+    const bool stops_watched = watch_stops();
     SignalsBlocked blocked;
     g_in_fd = in_fd;
     g_out_fd = out_fd;
@@ -234,31 +276,36 @@ TtyModes::TtyModes(int in_fd, int out_fd) {
     g_screen_shown = 0;
     g_keys_pushed = 0;
     signal_wakeup_fd();
-    if (tcsetattr(in_fd, TCSANOW, &g_raw) < 0)
+    if (tcsetattr(in_fd, TCSANOW, &g_raw) < 0) {
+        unwatch_stops();
         throw std::runtime_error(std::string("cannot switch the terminal to raw input (tcsetattr: ") +
                                  std::strerror(errno) + ")");
+    }
     g_active = 1;
     for (int sig : ENDING_SIGNALS) install(sig, on_ending_signal);
-    install(SIGTSTP, on_stop);
+    if (!stops_watched) install(SIGTSTP, on_stop);
     install(SIGCONT, on_continue);
 }
 
 TtyModes::~TtyModes() {
-    SignalsBlocked blocked;
-    if (g_keys_pushed) {
-        pop_keys();
+    {
+        SignalsBlocked blocked;
+        if (g_keys_pushed) {
+            pop_keys();
+            g_kitty_keys = 0;
+            drop_key_reports_in_flight();
+        }
+        put_back(TCSAFLUSH);
+        for (int sig = 1; sig < NSIG; ++sig) {
+            if (g_installed[sig]) sigaction(sig, &g_previous[sig], nullptr);
+            g_installed[sig] = false;
+        }
+        g_screen = 0;
         g_kitty_keys = 0;
-        drop_key_reports_in_flight();
+        g_in_line = 0;
+        g_active = 0;
     }
-    put_back(TCSAFLUSH);
-    for (int sig = 1; sig < NSIG; ++sig) {
-        if (g_installed[sig]) sigaction(sig, &g_previous[sig], nullptr);
-        g_installed[sig] = false;
-    }
-    g_screen = 0;
-    g_kitty_keys = 0;
-    g_in_line = 0;
-    g_active = 0;
+    unwatch_stops();  // once the others are as they were
 }
 
 void TtyModes::start_screen(bool kitty_keys, std::string_view title) {
@@ -285,6 +332,29 @@ void TtyModes::end_line_input() {
     SignalsBlocked blocked;
     g_in_line = 0;
     if (g_kitty_keys) push_keys();
+}
+
+void TtyModes::stop_if_asked() {
+    if (g_stop_fd < 0) return;
+    // Blocked before the look: a continue from now on waits (and its handler
+    // runs once all is back); one that came before has discarded the stop.
+    SignalsBlocked blocked;
+    sigset_t pending;
+    if (sigpending(&pending) != 0 || sigismember(&pending, SIGTSTP) != 1) return;
+    put_back();
+    struct sigaction stop {};
+    stop.sa_handler = SIG_DFL;
+    sigemptyset(&stop.sa_mask);
+    struct sigaction previous {};
+    sigaction(SIGTSTP, &stop, &previous);
+    sigprocmask(SIG_UNBLOCK, &g_stop_only, nullptr);  // stops here, if no continue came first
+    sigprocmask(SIG_BLOCK, &g_stop_only, nullptr);
+    sigaction(SIGTSTP, &previous, nullptr);
+    // Neither stopped and continued nor continued before: the system
+    // discards the stops of a process group no shell looks after
+    // (orphaned). There the program stops itself, as the handler does.
+    if (!continue_pending()) kill(getpid(), SIGSTOP);
+    if (!continue_pending()) take_up_again();  // a continue that is ignored takes nothing up
 }
 
 bool TtyModes::take_resumed() {

@@ -29,6 +29,10 @@ public:
     void begin_line_input();
     void end_line_input();
 
+    // A stop asked for (Linux; elsewhere the signal handler stops at once):
+    // the terminal is put back and the program stops, unless a continue came
+    // first. Called before the flags of take_resumed are looked at.
+    void stop_if_asked();
     // True once after the program continued from a stop: the screen has to
     // be painted again.
     bool take_resumed();

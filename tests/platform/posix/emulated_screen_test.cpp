@@ -407,5 +407,66 @@ TEST(EmulatedKeyboardFlags, ArePushedExactlyAsOftenAsPopped) {
     EXPECT_EQ(fake.pushed_flags(), 0);
 }
 
+// The state letter of a process (T: stopped).
+char process_state(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string all((std::istreambuf_iterator<char>(stat)), {});
+    std::size_t name_end = all.rfind(')');
+    return name_end == std::string::npos || name_end + 2 >= all.size() ? '?' : all[name_end + 2];
+}
+
+// Stops and continues in quick succession (kill -TSTP, kill -CONT), also
+// ones whose continue comes while the stop puts the terminal back: the game
+// (at its main menu, a job of its own as a shell starts it) runs on after
+// every continue, and its keyboard flags are balanced when it ends.
+TEST(EmulatedKeyboardFlags, AStopAndAContinueInQuickSuccessionNeverLeaveTheGameStopped) {
+    constexpr int PAIRS = 500;
+    const auto quiet = std::chrono::milliseconds(300);
+    FakeTerminal fake(FakeTerminal::KITTY);
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("qbx-stops-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    pid_t game = fork();
+    if (game == 0) {  // only what is safe between fork and exec
+        setpgid(0, 0);
+        if (chdir(folder.c_str()) == 0 && dup2(fake.fd(), 0) == 0 && dup2(fake.fd(), 1) == 1)
+            execl(QBX_GAME, "qbx", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    bool runs = fake.wait_for("Q0000") != std::string::npos;
+    fake.wait_until_quiet(quiet);
+    fake.type("Q0000\r");
+    fake.wait_until_quiet(quiet);
+    fake.type("0\r");
+    fake.wait_until_quiet(quiet);
+    // The continue comes at once, or up to 100 us later: while the stop is
+    // on its way, while it puts the terminal back, or once it has stopped
+    // the game. Once the continue is sent, the game is not stopped.
+    for (int n = 1; n <= PAIRS && runs; ++n) {
+        kill(game, SIGTSTP);
+        const std::int64_t until = monotonic_ns() + n % 20 * 5'000;
+        while (monotonic_ns() < until) {
+        }
+        kill(game, SIGCONT);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        for (int wait = 0; wait < 500 && process_state(game) == 'T'; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        runs = process_state(game) != 'T';
+        EXPECT_TRUE(runs) << "the game stays stopped after pair " << n;
+    }
+    if (runs) {
+        fake.type("\x03");  // Ctrl+C
+    } else {
+        kill(game, SIGKILL);
+    }
+    int status = 0;
+    waitpid(game, &status, 0);
+    std::filesystem::remove_all(folder);
+    if (runs) {
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 130) << status;
+        fake.wait_until_quiet(std::chrono::milliseconds(100));
+        EXPECT_EQ(fake.pushed_flags(), 0);
+    }
+}
+
 }  // namespace
 }  // namespace qbx::platform
