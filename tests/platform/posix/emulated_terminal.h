@@ -65,16 +65,16 @@ public:
         return out.str();
     }
 
-    // What a row shows, as UTF-8, without its trailing blanks.
-    std::string row_text(int row) const {
-        std::string text;
+    // What a row shows, without its trailing blanks.
+    std::u32string row_text(int row) const {
+        std::u32string text;
         for (int c = 0; c < size_.columns; ++c) {
             VTermScreenCell cell;
             vterm_screen_get_cell(screen_, VTermPos{row, c}, &cell);
             if (cell.chars[0] == static_cast<std::uint32_t>(-1)) continue;  // the right half of a wide glyph
-            append_utf8(cell.chars[0] == 0 ? U' ' : cell.chars[0], text);
+            text += cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]);
         }
-        return text.substr(0, text.find_last_not_of(' ') + 1);
+        return text.substr(0, text.find_last_not_of(U' ') + 1);
     }
     VTermPos cursor() const {
         VTermPos at;
@@ -83,24 +83,6 @@ public:
     }
 
 private:
-    static void append_utf8(char32_t c, std::string& out) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | c >> 6);
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | c >> 12);
-            out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | c >> 18);
-            out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-            out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-
     static std::string hex(unsigned value) {
         std::ostringstream s;
         s << std::hex << value;

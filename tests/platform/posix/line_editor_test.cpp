@@ -19,6 +19,13 @@ std::string utf8(const char8_t* text) { return reinterpret_cast<const char*>(tex
 // A prompt at the top left of a window of 80 columns.
 const LineEditor::Start TOP_LEFT{{24, 80}, 0, 0};
 
+// Bytes as they arrive, read by read; "" is a pause in the typing. The echo.
+std::string type_into(LineEditor& editor, const std::vector<std::string>& arrivals) {
+    std::string echo;
+    for (const std::string& bytes : arrivals) echo += editor.take(bytes, bytes.empty() ? ESCAPE_WAIT_MS : 0);
+    return echo;
+}
+
 TEST(LineEditor, KeepsOnlyWhatWasTypedAndEditsItAsAConsole) {
     const struct Case {
         const char* what;
@@ -65,8 +72,7 @@ TEST(LineEditor, KeepsOnlyWhatWasTypedAndEditsItAsAConsole) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         LineEditor editor(true, columns, TOP_LEFT);
-        std::string echo;
-        for (const std::string& bytes : c.arrivals) echo += editor.take(bytes, bytes.empty() ? ESCAPE_WAIT_MS : 0);
+        std::string echo = type_into(editor, c.arrivals);
         EXPECT_EQ(editor.status(), c.status);
         EXPECT_EQ(editor.line(), c.line);
         EXPECT_EQ(echo, c.echo);
@@ -106,8 +112,7 @@ TEST(LineEditor, GbkTerminalsTypeTwoBytesAGlyph) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         LineEditor editor(false, columns, TOP_LEFT);
-        std::string echo;
-        for (const std::string& bytes : c.arrivals) echo += editor.take(bytes, bytes.empty() ? ESCAPE_WAIT_MS : 0);
+        std::string echo = type_into(editor, c.arrivals);
         EXPECT_EQ(editor.status(), c.status);
         EXPECT_EQ(editor.line(), c.line);
         EXPECT_EQ(echo, c.echo);
