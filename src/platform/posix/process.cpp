@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <signal.h>
 
 extern char** environ;
 
@@ -38,7 +39,12 @@ pid_t spawn(const std::vector<std::string>& argv, int out_fd, bool new_session) 
     posix_spawnattr_init(&attr);
     // A browser outlives the game and must not get the terminal's signals.
     if (new_session) posix_spawnattr_setpgroup(&attr, 0);
-    posix_spawnattr_setflags(&attr, new_session ? POSIX_SPAWN_SETPGROUP : 0);
+    // The game keeps stops blocked while it plays; the program it starts
+    // begins with no signal blocked, as from a shell.
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | (new_session ? POSIX_SPAWN_SETPGROUP : 0));
 
     pid_t pid = -1;
     auto args = c_argv(argv);
