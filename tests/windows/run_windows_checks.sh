@@ -4,7 +4,8 @@
 # every recorded journey of tests/sessions through --replay, compared with
 # its expected screens as on Linux, drives the console backend in a
 # terminal (console_under_wine.py), reads the mazes back from a console
-# window (console_window_under_wine.py), and builds the zip a player unpacks,
+# window (console_window_under_wine.py), checks that a save takes away what
+# a killed game left, and builds the zip a player unpacks,
 # whose stripped qbx.exe plays from another folder.
 #
 # usage: run_windows_checks.sh SOURCE_DIR
@@ -56,6 +57,18 @@ for session in "${sessions[@]}"; do
         failed+=("session $name")
     fi
 done
+# A save takes away the fresh file that a game killed in the middle of a
+# save left (its process is gone), and leaves the player's own files alone.
+stale=$(mktemp -d)
+printf 'line Q0000\nline 0\nkey 0\n' >"$stale/save.session"
+touch "$stale/userdata.txt.4000000-0-1.tmp" "$stale/userdata.txt.backup.tmp"
+if ! (cd "$stale" && wine "$build/qbx.exe" --replay save.session >replay.txt 2>&1) ||
+    [ "$(cat "$stale/userdata.txt" 2>/dev/null)" != Q0000 ] ||
+    [ -e "$stale/userdata.txt.4000000-0-1.tmp" ] || [ ! -e "$stale/userdata.txt.backup.tmp" ]; then
+    ls -l "$stale"
+    failed+=("a save taking away a killed game's fresh file")
+fi
+rm -rf "$stale"
 python3 "$here/console_under_wine.py" "$build/qbx.exe" "$build/strings" || failed+=("the console under Wine")
 if command -v xvfb-run >/dev/null && command -v wineconsole >/dev/null; then
     python3 "$here/console_window_under_wine.py" "$build/qbx_console_cells.exe" || failed+=("the mazes in a Wine console window")

@@ -11,22 +11,18 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/fresh_file_name.h"
 #include "platform/posix/write_fully.h"
 
 namespace qbx::platform {
 namespace {
 
-constexpr const char* TEMPORARY_END = ".tmp";
-
-// Unique within the folder as long as nobody guesses it; O_EXCL makes a
-// guessed one fail instead of being used, and the next name is tried.
-// The process id in it tells whose it is.
+// The process id in the name tells whose it is.
 std::string fresh_name(const std::string& path) {
     static std::atomic<unsigned> counter{0};
     timespec t;
     clock_gettime(CLOCK_REALTIME, &t);
-    return path + "." + std::to_string(getpid()) + "-" + std::to_string(counter++) + "-" +
-           std::to_string(t.tv_nsec) + TEMPORARY_END;
+    return fresh_file_name(path, getpid(), counter++, static_cast<unsigned long long>(t.tv_nsec));
 }
 
 std::string folder_of(const std::string& path) {
@@ -40,27 +36,6 @@ std::string name_of(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The process that made `entry` as a fresh name for the file `name`
-// (NAME.PID-N-NS.tmp), or 0 when the entry is no such name.
-pid_t maker_of(std::string_view entry, std::string_view name) {
-    if (!entry.starts_with(name) || !entry.ends_with(TEMPORARY_END)) return 0;
-    entry.remove_prefix(name.size());
-    entry.remove_suffix(std::string_view(TEMPORARY_END).size());
-    if (!entry.starts_with('.')) return 0;
-    entry.remove_prefix(1);
-    long long pid = 0;
-    int fields = 0;
-    for (std::size_t i = 0; i <= entry.size(); ++fields) {
-        std::size_t end = std::min(entry.find('-', i), entry.size());
-        std::string_view digits = entry.substr(i, end - i);
-        if (digits.empty() || digits.size() > 18 || digits.find_first_not_of("0123456789") != std::string_view::npos)
-            return 0;
-        if (fields == 0) pid = std::stoll(std::string(digits));
-        i = end + 1;
-    }
-    return fields == 3 && pid > 0 && pid <= INT32_MAX ? static_cast<pid_t>(pid) : 0;
-}
-
 // Fresh files of an earlier game that ended before it could take them away
 // (killed in the middle of a save): those of processes that are gone, and
 // only plain files of this user. A running game's are left alone.
@@ -70,8 +45,8 @@ void remove_stale_fresh_files(const std::string& path) {
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) return;
     while (dirent* entry = ::readdir(dir)) {
-        pid_t maker = maker_of(entry->d_name, name);
-        if (maker == 0 || maker == getpid() || ::kill(maker, 0) == 0 || errno != ESRCH) continue;
+        long long maker = fresh_file_maker(entry->d_name, name);
+        if (maker == 0 || maker == getpid() || ::kill(static_cast<pid_t>(maker), 0) == 0 || errno != ESRCH) continue;
         const std::string stale = folder + "/" + entry->d_name;
         struct stat status;
         if (::lstat(stale.c_str(), &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == geteuid())

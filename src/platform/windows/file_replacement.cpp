@@ -4,6 +4,7 @@
 
 #include <atomic>
 
+#include "platform/fresh_file_name.h"
 #include "platform/windows/wide.h"
 
 namespace qbx::platform {
@@ -13,8 +14,37 @@ namespace {
 // guessed one fail instead of being used, and the next name is tried.
 std::string fresh_name(const std::string& path) {
     static std::atomic<unsigned> counter{0};
-    return path + "." + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(counter++) + "-" +
-           std::to_string(GetTickCount64()) + ".tmp";
+    return fresh_file_name(path, GetCurrentProcessId(), counter++, GetTickCount64());
+}
+
+// A process that has ended may still be known while someone holds it open:
+// only one that has not ended counts, and one this user may not ask about.
+bool still_running(long long id) {
+    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(id));
+    if (process == nullptr) return GetLastError() != ERROR_INVALID_PARAMETER;
+    bool running = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+    CloseHandle(process);
+    return running;
+}
+
+// Fresh files of an earlier game that ended before it could take them away
+// (killed in the middle of a save): only plain files of processes that are
+// gone. A running game's are left alone.
+void remove_stale_fresh_files(const std::string& path) {
+    const std::size_t slash = path.find_last_of("/\\");
+    const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(widen(path + ".*.tmp").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+        const std::string entry = narrow(found.cFileName);
+        const long long maker = fresh_file_maker(entry, name);
+        if (maker == 0 || maker == GetCurrentProcessId() || still_running(maker)) continue;
+        if (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) continue;
+        DeleteFileW(widen(folder + entry).c_str());
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
 }
 
 // A file made new cannot be a link; checked all the same, as a link would
@@ -28,6 +58,7 @@ bool is_plain_file(HANDLE handle) {
 }  // namespace
 
 FileReplacement::FileReplacement(std::string path) : path_(std::move(path)), handle_(INVALID_HANDLE_VALUE) {
+    remove_stale_fresh_files(path_);
     for (int attempt = 0; attempt < 8; ++attempt) {
         fresh_ = fresh_name(path_);
         // Shared, delete included: a child writing to it may still hold its
