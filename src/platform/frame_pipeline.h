@@ -24,6 +24,11 @@ enum class CellMatch {
     exactly,
 };
 
+// Whether the console's cell `has` already shows `want`.
+inline bool shows_already(CellMatch match, const Cell& want, const Cell& has) {
+    return match == CellMatch::exactly ? want == has : looks_same(want, has);
+}
+
 // One frame: the view the console is to show, and what it shows now.
 struct Frame {
     const View& view;
@@ -46,9 +51,7 @@ struct Frame {
     // Whether the console's cell is to be written again.
     bool changed(int row, int column) const {
         if (!row_known[static_cast<std::size_t>(row)]) return true;
-        const Cell& want = view.grid.at(row, column);
-        const Cell& has = shown.at(row, column);
-        return match == CellMatch::exactly ? want != has : !looks_same(want, has);
+        return !shows_already(match, view.grid.at(row, column), shown.at(row, column));
     }
 };
 

@@ -177,7 +177,7 @@ std::vector<bool> ScreenPainter::dirty_cells(const Cell* wanted, const Cell* sho
                                              CellMatch match) {
     std::vector<bool> dirty(static_cast<std::size_t>(columns));
     for (int c = 0; c < columns; ++c)
-        dirty[c] = !known || (match == CellMatch::exactly ? wanted[c] != shown[c] : !looks_same(wanted[c], shown[c]));
+        dirty[c] = !known || !shows_already(match, wanted[c], shown[c]);
     // A wide glyph is written whole, and one half written over takes the
     // other half with it on the terminal.
     for (int c = 0; c < columns; ++c) {
