@@ -33,32 +33,11 @@ bool erased(const Cell& cell) { return cell.blank() && background(cell.attribute
 
 std::string csi(int n, char final) { return "\x1b[" + (n == 1 ? std::string() : std::to_string(n)) + final; }
 
-}  // namespace
-
-// Plain white on black (7) is the terminal's own default colours, and a
-// black background is the default background: on a light theme the game's
-// plain text stays dark on light instead of showing black bars.
-std::string sgr_for_attribute(int attribute) {
-    int fg = attribute & 0x0F;
-    int bg = (attribute >> 4) & 0x0F;
-    std::string sgr = "\x1b[0";
-    if (fg != 7 || bg != 0) {
-        sgr += ';';
-        sgr += std::to_string((fg & 8 ? 90 : 30) + ansi_index(fg));
-        if (bg != 0) {
-            sgr += ';';
-            sgr += std::to_string((bg & 8 ? 100 : 40) + ansi_index(bg));
-        }
-    }
-    if (attribute & REVERSE_VIDEO) sgr += ";7";
-    sgr += 'm';
-    return sgr;
-}
-
-namespace {
-
 // The SGR parts of an attribute as the terminal's pen holds them: the
-// foreground, the background and reverse video.
+// foreground, the background and reverse video. Plain white on black (7)
+// is the terminal's own default colours, and a black background is the
+// default background: on a light theme the game's plain text stays dark on
+// light instead of showing black bars.
 struct Pen {
     int foreground;  // an SGR colour, 39 for the default
     int background;  // 49 for the default
@@ -71,6 +50,20 @@ Pen pen_of(int attribute) {
     return {fg == 7 && bg == 0 ? 39 : (fg & 8 ? 90 : 30) + ansi_index(fg),
             bg == 0 ? 49 : (bg & 8 ? 100 : 40) + ansi_index(bg), (attribute & REVERSE_VIDEO) != 0};
 }
+
+}  // namespace
+
+std::string sgr_for_attribute(int attribute) {
+    const Pen pen = pen_of(attribute);
+    std::string sgr = "\x1b[0";
+    if (pen.foreground != 39) sgr += ";" + std::to_string(pen.foreground);
+    if (pen.background != 49) sgr += ";" + std::to_string(pen.background);
+    if (pen.reverse) sgr += ";7";
+    sgr += 'm';
+    return sgr;
+}
+
+namespace {
 
 // From one attribute to another: only the parts that differ, or a reset and
 // the whole attribute when that is shorter.
