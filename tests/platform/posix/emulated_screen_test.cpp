@@ -178,6 +178,12 @@ protected:
         });
         return line;
     }
+    // The same while `player` types on a thread of its own, joined before
+    // the line comes back however the read ends (a failed step too).
+    std::string read_line_at_prompt_while(const std::function<void()>& player) {
+        std::jthread playing(player);
+        return read_line_at_prompt();
+    }
     std::string differences() { return emulated_.differences(expected_.view(), encoding_); }
 
     FakeTerminal fake_{FakeTerminal::NO_KITTY};
@@ -201,7 +207,7 @@ TEST_F(EmulatedPty, TheScreenUnderAMessageBoxComesBack) {
     // The window shrinks with the box open: the box is laid out for it.
     const std::string button = reinterpret_cast<const char*>(u8"[ 确定 ]");
     std::string with_box;
-    std::thread player([&, game = pthread_self()] {
+    std::jthread player([&, game = pthread_self()] {
         std::size_t at = fake_.wait_for(button);
         resize_while_blocked(game, {12, 40});
         fake_.wait_for("\x1b[?2026l", fake_.wait_for(button, at));  // the whole frame, painted again
@@ -220,7 +226,7 @@ TEST_F(EmulatedPty, TheScreenUnderAMessageBoxComesBack) {
 // The typing so far stays on the screen when the window changes size in
 // the middle of a line.
 TEST_F(EmulatedPty, AResizeDuringALineReadKeepsThePromptAndTheTyping) {
-    std::thread player([&, game = pthread_self()] {
+    std::string line = read_line_at_prompt_while([&, game = pthread_self()] {
         std::size_t at = fake_.wait_for("prompt>");
         fake_.type("ab");
         at = fake_.wait_for("ab", at);
@@ -228,8 +234,6 @@ TEST_F(EmulatedPty, AResizeDuringALineReadKeepsThePromptAndTheTyping) {
         fake_.wait_for("ab", at);  // painted again with the typing
         fake_.type("c\r");
     });
-    std::string line = read_line_at_prompt();
-    player.join();
     EXPECT_EQ(line, "abc");
     EXPECT_EQ(differences(), "");
 }
@@ -284,7 +288,7 @@ TEST_F(EmulatedPty, NoResizeOrContinueOfAStormIsMissed) {
                 return n == SIGNALS ? ends_with_continue : n % 3 == 0 && n < SIGNALS - 1;
             };
             std::string shown;
-            std::thread player([&, game = pthread_self(), from = fake_.output().size()] {
+            std::jthread player([&, game = pthread_self(), from = fake_.output().size()] {
                 fake_.wait_for(wait == line ? "ab" : wait == box ? "]" : "", from);
                 for (int n = 1; n <= SIGNALS; ++n) {
                     if (is_continue(n)) {
@@ -306,12 +310,11 @@ TEST_F(EmulatedPty, NoResizeOrContinueOfAStormIsMissed) {
             if (wait == key) step([&] { terminal_.wait_key(); });
             if (wait == box) step([&] { terminal_.message_box("敬请期待", "该功能暂未实现,敬请期待!"); });
             if (wait == line) {
-                std::thread typist([&, from = fake_.output().size()] {
+                std::string typed = read_line_at_prompt_while([&, from = fake_.output().size()] {
                     fake_.wait_for("prompt>", from);
                     fake_.type("ab");
                 });
-                EXPECT_EQ(read_line_at_prompt(), "ab");
-                typist.join();
+                EXPECT_EQ(typed, "ab");
             }
             player.join();
             EXPECT_EQ(shown, "");
@@ -322,14 +325,12 @@ TEST_F(EmulatedPty, NoResizeOrContinueOfAStormIsMissed) {
 // Ctrl+U on a line typed over many rows leaves none of them behind, on the
 // prompt's screen or on the next.
 TEST_F(EmulatedPty, ALongLineErasedLeavesNoRowsBehind) {
-    std::thread player([&] {
+    std::string line = read_line_at_prompt_while([&] {
         fake_.wait_for("prompt>");
         fake_.type(std::string(700, 'x'));
         fake_.type("\x15");
         fake_.type("Q0000\r");
     });
-    std::string line = read_line_at_prompt();
-    player.join();
     EXPECT_EQ(line, "Q0000");
     EXPECT_EQ(differences(), "");
 }
@@ -351,12 +352,10 @@ TEST_F(EmulatedPty, TerminalStringsAreNeitherKeysNorTyping) {
         EXPECT_TRUE(terminal_.key_held('Z'));
         for (int key : {'0', '1', 'G', 'I', 'M', 'R', 'B', 'O'}) EXPECT_FALSE(terminal_.key_held(key)) << char(key);
 
-        std::thread player([&, from = fake_.output().size()] {
+        std::string line = read_line_at_prompt_while([&, from = fake_.output().size()] {
             fake_.wait_for("prompt>", from);
             fake_.type(string + "/help\r");
         });
-        std::string line = read_line_at_prompt();
-        player.join();
         EXPECT_EQ(line, "/help");
         EXPECT_EQ(differences(), "");
     }
@@ -366,12 +365,10 @@ TEST_F(EmulatedPty, TerminalStringsAreNeitherKeysNorTyping) {
 // prompt is on it as text, and never sent to the terminal as typed.
 TEST_F(EmulatedPty, ATypedEscapeSequenceNeverReachesTheTerminalWhenTheScreenIsPaintedAgain) {
     const std::string typed = "\x1b[?1049l";
-    std::thread player([&] {
+    std::string line = read_line_at_prompt_while([&] {
         fake_.wait_for("prompt>");
         fake_.type(typed + "ok\r");
     });
-    std::string line = read_line_at_prompt();
-    player.join();
     EXPECT_EQ(line, "ok");
     std::size_t before = fake_.output().size();
     step([&] { std::raise(SIGCONT); });
@@ -389,7 +386,7 @@ TEST(EmulatedKeyboardFlags, ArePushedExactlyAsOftenAsPopped) {
         ASSERT_EQ(terminal.key_mode(), KeyMode::exact);
         for (int round = 1; round <= 3; ++round) {
             for (int n = 0; n < 20; ++n) std::raise(SIGCONT);
-            std::thread player([&] {
+            std::jthread player([&] {
                 fake.wait_for("line" + std::to_string(round) + ">");
                 fake.type("ok\r");
             });

@@ -169,7 +169,7 @@ TEST(PosixTerminal, WaitKeyEndsOnlyOnAPressAfterItBegan) {
         FakeTerminal fake(c.kitty ? FakeTerminal::KITTY : FakeTerminal::NO_KITTY);
         PosixTerminal terminal(fake.fd(), fake.fd());
         fake.type_and_settle(c.before);
-        std::thread player([&] {
+        std::jthread player([&] {
             fake.wait_for("prompt");
             fake.type(c.during);
         });
@@ -185,7 +185,7 @@ TEST(PosixTerminal, TypedLinesArriveAsGbkWithKeyReportsOff) {
     PosixTerminal terminal(fake.fd(), fake.fd());
     fake.type_and_settle(press('t'));  // held when the line began: its release goes unreported
     ASSERT_TRUE(terminal.key_held('T'));
-    std::thread player([&] {
+    std::jthread player([&] {
         std::size_t at = fake.wait_for("\x1b[?1049h");  // the probe pushes and pops too
         at = fake.wait_for(KEYS_POPPED, at);
         fake.type(utf8(u8"你好 Q0\r"));
@@ -218,7 +218,7 @@ TEST(PosixTerminal, LateAnswersToTheProbeNeverReachTheSignIn) {
     PosixTerminal terminal(fake.fd(), fake.fd());
     EXPECT_EQ(terminal.key_mode(), KeyMode::fallback);
     OnTerminal on(terminal);
-    std::thread player([&] {
+    std::jthread player([&] {
         fake.wait_for_replies(2);
         fake.type("Q0000 0\r");
     });
@@ -235,7 +235,7 @@ TEST(PosixTerminal, EndOfInputEndsOnlyTheReadItIsTypedAt) {
     FakeTerminal fake(FakeTerminal::NO_KITTY);
     PosixTerminal terminal(fake.fd(), fake.fd());
     OnTerminal on(terminal);
-    std::thread player([&] {
+    std::jthread player([&] {
         std::size_t at = fake.wait_for("first prompt");
         fake.type("\x04");
         fake.wait_for("second prompt", at);
@@ -254,7 +254,7 @@ TEST(PosixTerminal, EndOfInputEndsOnlyTheReadItIsTypedAt) {
 TEST(PosixTerminal, MessageBoxClosesOnEnter) {
     FakeTerminal fake(FakeTerminal::KITTY);
     PosixTerminal terminal(fake.fd(), fake.fd());
-    std::thread player([&] {
+    std::jthread player([&] {
         fake.wait_for(utf8(u8"[ 确定 ]"));
         fake.type(press('x') + release('x') + press(13));
     });
