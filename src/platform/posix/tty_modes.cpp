@@ -172,7 +172,6 @@ void on_stop(int) {
 // game, woken by its signalfd, puts the terminal back and lets it through.
 // A continue that comes meanwhile discards it, as the system discards a
 // stop that a continue follows, so no continue is ever lost.
-int g_stop_fd = -1;
 sigset_t g_stop_only;
 
 bool watch_stops() {
@@ -185,7 +184,6 @@ bool watch_stops() {
     int fd = signalfd(-1, &g_stop_only, SFD_NONBLOCK | SFD_CLOEXEC);
     if (fd < 0) return false;
     sigprocmask(SIG_BLOCK, &g_stop_only, nullptr);
-    g_stop_fd = fd;
     set_stop_request_fd(fd);
     return true;
 #else
@@ -194,10 +192,10 @@ bool watch_stops() {
 }
 
 void unwatch_stops() {
-    if (g_stop_fd < 0) return;
+    const int fd = stop_request_fd();
+    if (fd < 0) return;
     set_stop_request_fd(-1);
-    close(g_stop_fd);
-    g_stop_fd = -1;
+    close(fd);
     sigprocmask(SIG_UNBLOCK, &g_stop_only, nullptr);  // a stop still waiting stops now
 }
 
@@ -335,7 +333,7 @@ void TtyModes::end_line_input() {
 }
 
 void TtyModes::stop_if_asked() {
-    if (g_stop_fd < 0) return;
+    if (stop_request_fd() < 0) return;
     // Blocked before the look: a continue from now on waits (and its handler
     // runs once all is back); one that came before has discarded the stop.
     SignalsBlocked blocked;
