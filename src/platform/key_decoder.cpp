@@ -190,10 +190,11 @@ EscapeSequence scan_escape(std::string_view in, bool stale) {
     return {body.end == Body::ended ? E::csi : E::broken_csi, length};
 }
 
-DroppedRest rest_of_dropped(Dropping dropping, std::string_view in) {
+DroppedRest rest_of_dropped(Dropping dropping, std::string_view in, bool stale) {
     constexpr std::size_t NO_LIMIT = std::string_view::npos;
     Body body = dropping == Dropping::control_sequence ? control_sequence_body(in, NO_LIMIT)
                                                        : terminal_string_body(in, NO_LIMIT);
+    if (body.end == Body::open && stale) return {in.size(), true};  // an ESC it ends with included
     return {body.length, body.end != Body::open};
 }
 
@@ -205,11 +206,9 @@ DecodedKeys decode_keys(std::string_view in, KeyMode mode, int quiet_ms, Droppin
     bool waiting = false;
     while (i < in.size() && !waiting) {
         if (dropping != Dropping::nothing) {
-            DroppedRest rest = rest_of_dropped(dropping, in.substr(i));
-            // A rest that stops coming is over, an ESC that may have begun
-            // its ST with it.
-            i = rest.ended || !stale ? i + rest.length : in.size();
-            if (rest.ended || stale) dropping = Dropping::nothing;
+            DroppedRest rest = rest_of_dropped(dropping, in.substr(i), stale);
+            i += rest.length;
+            if (rest.ended) dropping = Dropping::nothing;
             else waiting = true;
             continue;
         }

@@ -96,12 +96,13 @@ struct EscapeSequence {
 EscapeSequence scan_escape(std::string_view input, bool stale);
 
 // How much of `input` is the rest of the sequence being dropped; `ended`
-// when its end is among it. An ESC at the very end may be the start of a
-// string terminator: it is left for the next bytes.
+// when the drop is over: its end is among it, or (`stale`) the rest
+// stopped coming. An ESC at the very end may be the start of a string
+// terminator: it is left for the next bytes.
 struct DroppedRest {
     std::size_t length;
     bool ended;
 };
-DroppedRest rest_of_dropped(Dropping dropping, std::string_view input);
+DroppedRest rest_of_dropped(Dropping dropping, std::string_view input, bool stale);
 
 }  // namespace qbx::platform

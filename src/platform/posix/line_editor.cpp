@@ -146,12 +146,9 @@ std::string LineEditor::take(std::string_view bytes, int quiet_ms) {
     std::size_t i = 0;
     while (i < in.size() && status_ == Status::typing) {
         if (dropping_ != Dropping::nothing) {
-            DroppedRest rest = rest_of_dropped(dropping_, in.substr(i));
-            if (!rest.ended && !stale) {
-                i += rest.length;
-                break;
-            }
-            i = rest.ended ? i + rest.length : in.size();  // as the key decoder drops it
+            DroppedRest rest = rest_of_dropped(dropping_, in.substr(i), stale);
+            i += rest.length;
+            if (!rest.ended) break;
             dropping_ = Dropping::nothing;
             continue;
         }
