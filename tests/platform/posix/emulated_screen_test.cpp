@@ -184,6 +184,19 @@ protected:
         std::jthread playing(player);
         return read_line_at_prompt();
     }
+    // Twenty rows of text in colour on a cleared screen.
+    void paint_rows_in_colour() {
+        step([&] {
+            terminal_.set_attribute(0x1E);
+            terminal_.clear_screen();
+            expected_.set_attribute(0x1E);
+            expected_.clear_screen();
+            std::string lines;
+            for (int row = 0; row < 20; ++row) lines += "新·奇葩闯关记 " + std::to_string(row) + "\n";
+            terminal_.write(lines);
+            expected_.write(lines);
+        });
+    }
     std::string differences() { return emulated_.differences(expected_.view(), encoding_); }
 
     FakeTerminal fake_{FakeTerminal::NO_KITTY};
@@ -239,16 +252,7 @@ TEST_F(EmulatedPty, AResizeDuringALineReadKeepsThePromptAndTheTyping) {
 }
 
 TEST_F(EmulatedPty, AResizeAtABlockPaintsTheScreenForTheNewWindow) {
-    step([&] {
-        terminal_.set_attribute(0x1E);
-        terminal_.clear_screen();
-        expected_.set_attribute(0x1E);
-        expected_.clear_screen();
-        std::string lines;
-        for (int row = 0; row < 20; ++row) lines += "新·奇葩闯关记 " + std::to_string(row) + "\n";
-        terminal_.write(lines);
-        expected_.write(lines);
-    });
+    paint_rows_in_colour();
     for (ScreenSize size : {ScreenSize{10, 30}, ScreenSize{2, 3}, ScreenSize{30, 100}}) {
         SCOPED_TRACE(std::to_string(size.rows) + "x" + std::to_string(size.columns));
         step([&] { resize_while_blocked(pthread_self(), size); });
@@ -265,16 +269,7 @@ TEST_F(EmulatedPty, NoResizeOrContinueOfAStormIsMissed) {
     constexpr int SIGNALS = 40;
     constexpr ScreenSize LAST{32, 80};
     const ScreenSize sizes[] = {{10, 30}, {40, 120}, {5, 20}, {24, 80}, {2, 3}, {30, 100}, {12, 47}};
-    step([&] {
-        terminal_.set_attribute(0x1E);
-        terminal_.clear_screen();
-        expected_.set_attribute(0x1E);
-        expected_.clear_screen();
-        std::string lines;
-        for (int row = 0; row < 20; ++row) lines += "新·奇葩闯关记 " + std::to_string(row) + "\n";
-        terminal_.write(lines);
-        expected_.write(lines);
-    });
+    paint_rows_in_colour();
     enum Wait { key, box, line };
     for (Wait wait : {key, box, line}) {
         for (int storm = 0; storm < STORMS; ++storm) {
