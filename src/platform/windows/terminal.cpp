@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <utility>
 
 #include "platform/windows/console_output.h"
 #include "platform/windows/key_event.h"
@@ -69,6 +70,13 @@ GlyphCells console_glyph_cells() {
     return {double_width, WideGlyphCells::glyph_then_blank};
 }
 
+// The console's window as the screen model sees it, its glyphs' cells
+// asked of the console once.
+ConsoleScreen screen_for(HANDLE output) {
+    GlyphCells cells = console_glyph_cells();
+    return ConsoleScreen(console_window(output).size, std::move(cells.columns), cells.wide);
+}
+
 ConsoleKey classify(const KEY_EVENT_RECORD& key) {
     return classify_key_event({key.bKeyDown != FALSE, key.wVirtualKeyCode,
                                static_cast<char16_t>(key.uChar.UnicodeChar), key.dwControlKeyState});
@@ -80,7 +88,7 @@ WindowsTerminal::WindowsTerminal()
     : input_(GetStdHandle(STD_INPUT_HANDLE)),
       output_(GetStdHandle(STD_OUTPUT_HANDLE)),
       console_(input_, output_),
-      screen_(console_window(output_).size, console_glyph_cells().columns, console_glyph_cells().wide),
+      screen_(screen_for(output_)),
       origin_(console_window(output_).origin) {
     // Sleeps and waits to the millisecond instead of the default 15.6 ms tick.
     timeBeginPeriod(1);
