@@ -5,8 +5,9 @@
 #               get): every tier, the real-terminal tests and the checks
 #               that build trees of their own (Wine, .deb, web) included
 #   test-clang  Clang, whose sanitizers catch other faults and which alone
-#               builds the fuzz targets: every tier but the real-terminal
-#               tests, which try the terminal, not the compiler
+#               builds the fuzz targets: the unit, session, emulated and fuzz
+#               tiers; the others try the terminal, the installation or
+#               trees of their own, which the compiler does not change
 # Each build goes on even when the other failed, so the summary covers both.
 set -uo pipefail
 cd "$(dirname "$0")/.."
