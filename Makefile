@@ -36,8 +36,8 @@ bench:
 	cmake --build --preset bench
 	bash bench/run.sh build/bench
 
-# The game, its notice pages, man page and README under PREFIX (DESTDIR
-# is honoured for staged installs).
+# The game, its notice pages, man page, README, copyright and changelog
+# under PREFIX (DESTDIR is honoured for staged installs).
 install: build
 	cmake --install build/release --prefix "$(PREFIX)"
 
