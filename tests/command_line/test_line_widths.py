@@ -9,14 +9,14 @@ usage: python3 test_line_widths.py PATH_TO_QBX
 """
 
 import os
-import pty
 import re
-import select
 import subprocess
 import sys
 import tempfile
-import time
 import unicodedata
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from pty_run import run_in_pty  # noqa: E402
 
 COLUMNS = 80
 # The kitty keyboard protocol's answers: its flags, then the device
@@ -34,27 +34,7 @@ def without_terminal(qbx, args):
 
 
 def in_pty(qbx, args, answers):
-    pid, fd = pty.fork()
-    if pid == 0:
-        os.execv(qbx, [qbx] + args)
-    seen = b""
-    deadline = time.monotonic() + 30
-    while time.monotonic() < deadline:
-        ready, _, _ = select.select([fd], [], [], 0.5)
-        if not ready:
-            continue
-        try:
-            chunk = os.read(fd, 4096)
-        except OSError:  # the program has ended
-            break
-        if not chunk:
-            break
-        seen += chunk
-        for query, answer in answers.items():
-            if seen.endswith(query):
-                os.write(fd, answer)
-    os.close(fd)
-    os.waitpid(pid, 0)
+    seen, _ = run_in_pty([qbx] + args, answers)
     # Without the probe's queries, which take no room on the screen.
     return re.sub(r"\x1b\[[0-9;?<>$]*[a-zA-Z]", "", seen.decode().replace("\r\n", "\n"))
 

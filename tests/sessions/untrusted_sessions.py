@@ -9,12 +9,12 @@ usage: python3 untrusted_sessions.py PATH_TO_QBX
 """
 
 import os
-import pty
-import select
 import subprocess
 import sys
 import tempfile
-import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from pty_run import run_in_pty  # noqa: E402
 
 SIGN_IN = b"line Q0000\nline 0\n"
 # Freed memory is not held back for error reports, so that what a run
@@ -39,26 +39,7 @@ def peak_memory_kb(qbx, session):
 def record_onto(qbx, path):
     """Runs --record in a pty that answers nothing; the output and the exit
     status, or None for the status when it was still running after 10 s."""
-    pid, fd = pty.fork()
-    if pid == 0:
-        os.execv(qbx, [qbx, "--record", path])
-    seen = b""
-    deadline = time.monotonic() + 10
-    status = None
-    while time.monotonic() < deadline and status is None:
-        ready, _, _ = select.select([fd], [], [], 0.2)
-        if ready:
-            try:
-                seen += os.read(fd, 4096)
-            except OSError:
-                pass
-        done, code = os.waitpid(pid, os.WNOHANG)
-        if done:
-            status = os.waitstatus_to_exitcode(code)
-    if status is None:
-        os.kill(pid, 9)
-        os.waitpid(pid, 0)
-    os.close(fd)
+    seen, status = run_in_pty([qbx, "--record", path], seconds=10)
     return seen.decode(errors="replace"), status
 
 
