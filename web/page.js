@@ -38,17 +38,20 @@
 
   function stopLoading() { loading.hidden = true; }
 
-  function unavailable(why) {
+  // No game runs (any more): the notice says why.
+  function stopped(text) {
     running = false;
     stopLoading();
-    tell('游戏无法在这个浏览器里运行:' + why + '请换用新版的 Chrome、Edge、Firefox 或 Safari。');
+    tell(text);
+  }
+
+  function unavailable(why) {
+    stopped('游戏无法在这个浏览器里运行:' + why + '请换用新版的 Chrome、Edge、Firefox 或 Safari。');
   }
 
   // The browser is fine; a file of the game did not arrive whole.
   function notLoaded(file, why) {
-    running = false;
-    stopLoading();
-    tell('本页没能载入游戏(' + file + (why ? ':' + why : '') + '),请检查网络后刷新本页。');
+    stopped('本页没能载入游戏(' + file + (why ? ':' + why : '') + '),请检查网络后刷新本页。');
   }
 
   if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
@@ -79,8 +82,7 @@
     saved: showSave,
     keyboardLocked: function () { return keyboardLocked; },
     gameOver: function (status, message) {
-      running = false;
-      tell((message ? message + ' ' : '') + '游戏已结束,刷新本页可以重新开始。');
+      stopped((message ? message + ' ' : '') + '游戏已结束,刷新本页可以重新开始。');
     },
     lineStarted: function () {
       if (!touchKeys) return;
@@ -243,11 +245,7 @@
       running = true;
       stopLoading();
     },
-    onAbort: function (what) {
-      running = false;
-      stopLoading();
-      tell('游戏出错停止了(' + what + '),刷新本页可以重新开始。');
-    },
+    onAbort: function (what) { stopped('游戏出错停止了(' + what + '),刷新本页可以重新开始。'); },
   };
   var script = document.createElement('script');
   script.src = 'qbx.js';
