@@ -65,6 +65,8 @@
     cursorBlink: false, allowProposedApi: false,
   });
   term.open(document.getElementById('terminal'));
+  var cells = term.element.querySelector('.xterm-screen');
+  var area = document.getElementById('screen');
 
   var touchScreen = window.matchMedia('(pointer: coarse)').matches;
   var touchKeys = null;
@@ -107,7 +109,7 @@
   function showTouchKeys(on) {
     document.body.classList.toggle('touch', on);
     keysPanel.hidden = !on;
-    document.getElementById('hint').textContent = on ? TOUCH_HINT : hintText;
+    hint.textContent = on ? TOUCH_HINT : hintText;
     if (on && !touchKeys) {
       touchKeys = QbxTouchKeys.create(keysPanel, gameConsole, {
         layoutChanged: fit,
@@ -124,19 +126,17 @@
 
   // The cell size of the widget as drawn now, in CSS pixels.
   function cell() {
-    var screen = term.element.querySelector('.xterm-screen').getBoundingClientRect();
-    return { width: screen.width / term.cols, height: screen.height / term.rows };
+    var drawn = cells.getBoundingClientRect();
+    return { width: drawn.width / term.cols, height: drawn.height / term.rows };
   }
 
   // The largest font (in quarter pixels) at which all the game's columns
   // and rows fit the room left for the terminal; below the smallest
   // legible one, as many cells as fit.
   function fit() {
-    var area = document.getElementById('screen');
     var frame = term.element.parentElement;
-    var screen = term.element.querySelector('.xterm-screen');
-    var width = area.clientWidth - (frame.offsetWidth - screen.offsetWidth);
-    var height = area.clientHeight - (frame.offsetHeight - screen.offsetHeight);
+    var width = area.clientWidth - (frame.offsetWidth - cells.offsetWidth);
+    var height = area.clientHeight - (frame.offsetHeight - cells.offsetHeight);
     if (width <= 0 || height <= 0) return;
     var size = cell();
     var scale = Math.min(width / (COLUMNS * size.width), height / (ROWS * size.height));
@@ -155,7 +155,8 @@
     gameConsole.resized();
   }
 
-  var hintText = document.getElementById('hint').textContent;
+  var hint = document.getElementById('hint');
+  var hintText = hint.textContent;
   window.addEventListener('resize', fit);
   if (window.visualViewport) window.visualViewport.addEventListener('resize', fit);
   if (document.fonts) document.fonts.ready.then(fit);
