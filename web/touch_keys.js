@@ -29,10 +29,15 @@ var QbxTouchKeys = (function () {
       return e;
     }
 
-    function keyButton(name, className) {
-      var button = element('button', 'key' + (className ? ' ' + className : ''), name);
+    function plainButton(className, text) {
+      var button = element('button', className, text);
       button.type = 'button';
       button.tabIndex = -1;  // the focus stays with the game
+      return button;
+    }
+
+    function keyButton(name, className) {
+      var button = plainButton('key' + (className ? ' ' + className : ''), name);
       button.dataset.key = name;
       if (name === 'Ctrl') button.setAttribute('aria-pressed', 'false');
       var key = keyOf(name);
@@ -55,9 +60,7 @@ var QbxTouchKeys = (function () {
     }
 
     function toolButton(text, onClick) {
-      var button = element('button', 'tool', text);
-      button.type = 'button';
-      button.tabIndex = -1;
+      var button = plainButton('tool', text);
       button.addEventListener('pointerdown', function (event) { event.preventDefault(); });
       button.addEventListener('click', onClick);
       return button;
