@@ -99,14 +99,17 @@ var QbxTouchKeys = (function () {
         if (!ctrl.latchedAtTouch && tapped) return latch(true);
         latch(false);
       }
-      gameConsole.releaseKey('touch:' + key.name);
-      show(key.name, false);
+      release(key.name);
       // A latched Ctrl serves one key.
       if (key.vk !== CTRL && ctrl.latched && !isTouched('Ctrl')) {
         latch(false);
-        gameConsole.releaseKey('touch:Ctrl');
-        show('Ctrl', false);
+        release('Ctrl');
       }
+    }
+
+    function release(name) {
+      gameConsole.releaseKey('touch:' + name);
+      show(name, false);
     }
 
     function isTouched(name) {
