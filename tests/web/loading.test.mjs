@@ -14,14 +14,6 @@ let browser;
 before(async () => { browser = await h.launchBrowser(); });
 after(async () => { await browser.close(); });
 
-// Opens the page without waiting for the game.
-async function openPage(context, url) {
-  const page = await context.newPage();
-  page.on('dialog', (dialog) => dialog.accept());
-  await page.goto(url);
-  return page;
-}
-
 test('no file the page asks for is missing, and it can be installed', () => withDevice(browser, PHONE, async (page) => {
   const failed = [];
   page.on('response', (response) => { if (response.status() >= 400) failed.push(`${response.status()} ${response.url()}`); });
@@ -87,7 +79,7 @@ test('a game file that does not arrive is said to be one, not the browser\'s fau
       assert.match(text, said);
       assert.doesNotMatch(text, /浏览器/);
       assert.ok(await page.locator('#loading').isHidden());
-    }, { extra: { 'qbx.wasm': body }, open: openPage }));
+    }, { extra: { 'qbx.wasm': body }, open: h.openPage }));
   }
 });
 

@@ -82,12 +82,18 @@ export async function launch() {
   };
 }
 
-// Opens the game and waits for the sign-in.
-export async function openGame(context, url) {
+// Opens the page without waiting for the game.
+export async function openPage(context, url) {
   const page = await context.newPage();
   page.on('pageerror', (error) => console.error('page error:', error.message));
   page.on('dialog', (dialog) => dialog.accept());
   await page.goto(url);
+  return page;
+}
+
+// Opens the game and waits for the sign-in.
+export async function openGame(context, url) {
+  const page = await openPage(context, url);
   await waitForText(page, '初始存档码');
   return page;
 }
