@@ -141,6 +141,13 @@ export async function waitForText(page, text, ms = 15000) {
   }
 }
 
+// The row under the first one that shows `text`: where a line typed at
+// that prompt is echoed.
+export async function rowAfter(page, text) {
+  const rows = (await screen(page)).split('\n');
+  return rows[rows.findIndex((row) => row.includes(text)) + 1];
+}
+
 // Waits until the screen no longer shows `text`.
 export async function waitForGone(page, text, ms = 15000) {
   const end = Date.now() + ms;

@@ -78,8 +78,7 @@ test('a new size during a prompt is painted at once, and the typing goes on', ()
   await h.waitForText(page, '窗口太小');
   await page.setViewportSize(DESKTOP.viewport);
   await h.waitForGone(page, '窗口太小');
-  const rows = (await h.screen(page)).split('\n');
-  assert.equal(rows[rows.findIndex((row) => row.includes('初始存档码')) + 1], 'Qg0');
+  assert.equal(await h.rowAfter(page, '初始存档码'), 'Qg0');
   await h.typeLine(page, '00');
   await h.waitForPrompt(page, '是否允许游戏访问您的网络');
   await h.typeLine(page, '0');

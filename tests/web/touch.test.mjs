@@ -11,12 +11,6 @@ let browser;
 before(async () => { browser = await h.launchBrowser(); });
 after(async () => { await browser.close(); });
 
-// What the prompt row shows after the game's text `prompt`.
-async function typedAfter(page, prompt) {
-  const rows = (await h.screen(page)).split('\n');
-  return rows[rows.findIndex((row) => row.includes(prompt)) + 1];
-}
-
 test('no keyboard: sign in, leave a level with a latched Ctrl, clear level 1', () => withDevice(browser, PHONE, async (page) => {
   const hands = await h.touchOf(page);
   // The soft keyboard is for typing lines only.
@@ -99,7 +93,7 @@ test('soft keyboards type each character once at a prompt and press keys in menu
       const hands = await h.touchOf(page);
       await type(page, 'Qg000');
       await h.waitForText(page, 'Qg000');
-      assert.equal(await typedAfter(page, '初始存档码'), 'Qg000');
+      assert.equal(await h.rowAfter(page, '初始存档码'), 'Qg000');
       await h.tap(page, 'Enter', 80, hands);
       await h.waitForPrompt(page, '是否允许游戏访问您的网络');
       await type(page, '0');
@@ -120,5 +114,5 @@ test('the paste button pastes at a prompt, as far as the row goes', () => withDe
   await page.evaluate(() => navigator.clipboard.writeText('Qg000'));
   await page.getByRole('button', { name: '粘贴' }).tap();
   await h.waitForText(page, 'Qg000');
-  assert.equal(await typedAfter(page, '初始存档码'), 'Qg000');
+  assert.equal(await h.rowAfter(page, '初始存档码'), 'Qg000');
 }));
