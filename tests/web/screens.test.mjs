@@ -64,10 +64,7 @@ test('below legible text the game asks for a bigger window, and a bigger one is 
   assert.ok(needed > columns, small);
   // The game waits for a key meanwhile: the new size reaches it all the same.
   await page.setViewportSize({ width: 1280, height: 800 });
-  for (let i = 0; (await h.screen(page)).includes('窗口太小'); ++i) {
-    assert.ok(i < 100, 'the note stays');
-    await page.waitForTimeout(50);
-  }
+  await h.waitForGone(page, '窗口太小', 5000);
   assert.ok((await h.screen(page)).includes('想要查看游戏动态?按Ctrl+Z查看公告或按G进入官网!'));
 }));
 
