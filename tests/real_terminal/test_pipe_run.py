@@ -23,10 +23,9 @@ import sys
 import time
 
 from kitty_session import Failure, Frames, missing_frames, run_test, sign_in
-from pipe_view import check_scrolling, view_of
+from pipe_view import DISTANCE, ROWS, check_scrolling, view_of
 
 CHAPTER_TWO_OPEN = "Qg000"  # no coins, seven chapter-one levels
-DISTANCE = "累计里程:"
 STAGE_2 = "太棒了,看来你已经熟悉了基本操作!"
 CRASHED = "你一头撞在了墙壁上"
 WALLS = "墙" * 20
@@ -58,9 +57,9 @@ def frame_of(text):
     lines = text.split("\n")
     for i, line in enumerate(lines):
         if line.startswith(DISTANCE):
-            view = lines[i + 1:i + 16]
+            view = lines[i + 1:i + 1 + ROWS]
             rows = [r for r, shown in enumerate(view) if "我" in shown]
-            if len(view) != 15 or len(rows) != 1 or view[0].strip() != WALLS or view[14].strip() != WALLS:
+            if len(view) != ROWS or len(rows) != 1 or view[0].strip() != WALLS or view[ROWS - 1].strip() != WALLS:
                 raise Failure("a frame shown half drawn:\n" + text)
             return int(line[len(DISTANCE):]), rows[0], lines[i - 1] if i > 0 else ""
     return None
