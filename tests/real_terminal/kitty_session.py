@@ -351,10 +351,7 @@ def missing_frames():
     """As missing_tools, for what Frames needs."""
     if os.access(Frames.TOOL, os.X_OK):
         return None
-    under_ci = os.environ.get("CI", "").lower() not in ("", "0", "false")
-    print("%s: frames are read through libvterm, which this build was made without (Debian: libvterm-dev)"
-          % ("missing" if under_ci else "skipped"))
-    return 1 if under_ci else SKIP
+    return unavailable("frames are read through libvterm, which this build was made without (Debian: libvterm-dev)")
 
 
 def sign_in(session, code="Q0000", chapter_one="第一章节:矩阵探秘(冒险中)"):
@@ -385,10 +382,15 @@ def missing_tools(tools):
     if not missing:
         return None
     packages = [DEBIAN_PACKAGES.get(t, t) for t in missing]
+    return unavailable("%s not installed (Debian: %s)" % (", ".join(missing), " ".join(packages)))
+
+
+def unavailable(what):
+    """The exit status when what a test needs is not there: a failure under
+    CI, where it is a fault of the machine, a skip elsewhere."""
     under_ci = os.environ.get("CI", "").lower() not in ("", "0", "false")
     # The line the summary of `make test` gives as the reason of a skip.
-    print("%s: %s not installed (Debian: %s)" % ("missing" if under_ci else "skipped",
-          ", ".join(missing), " ".join(packages)))
+    print("%s: %s" % ("missing" if under_ci else "skipped", what))
     return 1 if under_ci else SKIP
 
 
