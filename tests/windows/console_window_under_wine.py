@@ -72,14 +72,14 @@ def last_cells(rows):
 
 
 def check_frames(name, cells_text, code_page, whole_rows):
-    seen = [rows for page, rows in frames(cells_text) if maze_rows(rows)]
-    if not seen:
+    shown = frames(cells_text)
+    mazes = [maze for maze in (maze_rows(rows) for _, rows in shown) if maze]
+    if not mazes:
         raise Failure(f"{name}: no frame showed a maze")
-    pages = {page for page, _ in frames(cells_text)}
+    pages = {page for page, _ in shown}
     if pages != {code_page}:
         raise Failure(f"{name}: the console ran in code page {pages}, not {code_page}")
-    for number, rows in enumerate(seen):
-        maze = maze_rows(rows)
+    for number, maze in enumerate(mazes):
         faults = misplaced_glyphs(maze)
         ends = last_cells(maze)
         # In the pipe only the ceiling and the floor run the window's width.
@@ -88,7 +88,7 @@ def check_frames(name, cells_text, code_page, whole_rows):
             faults.append(f"the rows end in cells {ends}")
         if faults:
             raise Failure(f"{name}, maze frame {number}:\n  " + "\n  ".join(faults[:6]) + "\n" + "\n".join(maze))
-    return len(seen)
+    return len(mazes)
 
 
 def play(exe, session, locale, folder):
