@@ -27,8 +27,7 @@ own_tree "$build"
 
 cd "$source_dir"
 [ -f "$build/CMakeCache.txt" ] || quietly "$build/configure.log" cmake --preset windows -B "$build"
-quietly "$build/build.log" cmake --build "$build"
-quietly "$build/build.log" cmake --build "$build" --target qbx_console_cells
+quietly "$build/build.log" cmake --build "$build" --target all qbx_console_cells
 [ "$build/fake-curl.exe" -nt "$here/fake_curl.cpp" ] ||
     quietly "$build/fake-curl.log" x86_64-w64-mingw32-g++-posix -municode -static -O1 \
         -o "$build/fake-curl.exe" "$here/fake_curl.cpp"
