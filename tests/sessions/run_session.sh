@@ -42,7 +42,7 @@ if [ "${1:-}" = --update ]; then
         name=$(basename "$name" .session)
         base=$here/$name
         [ -f "$base.session" ] || { echo "no session $base.session" >&2; exit 2; }
-        rm -rf "${work:?}"/*
+        rm -rf "$work" && mkdir "$work"
         play "$base.session" "$qbx" "$work"
         cp "$work/out.txt" "$base.expected"
         if [ -f "$work/userdata.txt" ]; then cp "$work/userdata.txt" "$base.userdata"; else rm -f "$base.userdata"; fi
