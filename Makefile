@@ -1,5 +1,5 @@
 # Thin wrapper over the CMake presets.
-.PHONY: play check test test-clang bench build clean install package package-windows web
+.PHONY: play check test test-clang bench build clean install package package-windows web format
 
 PREFIX ?= /usr/local
 
@@ -30,6 +30,11 @@ test-clang:
 	cmake --preset test-clang
 	cmake --build --preset test-clang
 	ctest --preset test-clang
+
+# Lays out every C++ file by .clang-format (make check fails on one that
+# is not).
+format:
+	bash tools/format/clang_format.sh
 
 bench:
 	cmake --preset bench
