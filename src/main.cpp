@@ -18,6 +18,7 @@
 #include <new>
 #include <string>
 
+#include "platform/exit_status.h"
 #include "platform/gbk.h"
 #include "platform/paths.h"
 #include "platform/program_console.h"
@@ -39,6 +40,7 @@ using NativeTerminal = qbx::platform::PosixTerminal;
 namespace {
 
 using qbx::platform::GameExit;
+namespace exit_status = qbx::platform::exit_status;
 
 const char* const USAGE =
     "usage: qbx [--record FILE]\n"
@@ -75,10 +77,10 @@ const char* const QUITTING =
 void tell_error(const std::string& message) { std::cerr << qbx::platform::wrap_words("qbx: " + message) << "\n"; }
 
 // Mistakes in the options or in what they name, or nowhere to write: the
-// program cannot start what it was asked to, status 2.
+// program cannot start what it was asked to.
 int cannot_start(const std::string& message) {
     tell_error(message);
-    return 2;
+    return exit_status::cannot_start;
 }
 
 // Both standard input and output are a terminal (a console on Windows).
@@ -101,9 +103,9 @@ bool output_open() {
 }
 
 // Plays a session file; 0 when it ran out normally, the game's status when
-// the game ended itself, 3 when the script and the game disagree, 2 when
-// there is no session to read, nowhere to write the replay or no memory
-// left for it.
+// the game ended itself, replay_mismatch when the script and the game
+// disagree, cannot_start when there is no session to read, nowhere to
+// write the replay or no memory left for it.
 int replay(const std::string& path, bool colors, bool summary) {
     using qbx::platform::printable;
     if (!output_open()) {
@@ -143,7 +145,7 @@ int replay(const std::string& path, bool colors, bool summary) {
     } catch (const std::runtime_error& error) {  // a syntax error or a mismatch
         std::cout.flush();
         tell_error(printable(path) + ": " + error.what());
-        status = 3;
+        status = exit_status::replay_mismatch;
     } catch (const std::bad_alloc&) {
         std::cout.flush();
         return cannot_start(printable(path) + ": out of memory");
@@ -180,10 +182,10 @@ int play(const std::string& record_file) {
     } catch (const qbx::platform::SessionNotWritten&) {
         tell_error("cannot write the session to '" + qbx::platform::printable(record_file) +
                    "' (is the disk full?): the game stopped there");
-        return 2;
+        return exit_status::cannot_start;
     } catch (const std::exception& error) {
         tell_error(error.what());
-        return 1;
+        return exit_status::failed;
     }
     // The game's own screen is gone now: repeat why it ended.
     if (!message.empty()) qbx::platform::tell_after_exit(message);
@@ -229,7 +231,7 @@ int main(int argc, char** argv) {
             replaying = replaying || arg == "--replay";
         } else {
             std::cerr << "qbx: unknown option " << arg << "\n" << USAGE;
-            return 2;
+            return exit_status::cannot_start;
         }
     }
     if (replaying && !record_file.empty()) return cannot_start("--record and --replay do not go together");

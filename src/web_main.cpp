@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/ansi/encoding.h"
+#include "platform/exit_status.h"
 #include "platform/web/page_bridge.h"
 #include "platform/web/web_terminal.h"
 #include "run_game.h"
@@ -17,7 +18,7 @@ int main() {
         status = end.status;
         shown = qbx::platform::TerminalEncoding("UTF-8").convert(end.message);
     } catch (const std::exception& error) {
-        status = 1;
+        status = qbx::platform::exit_status::failed;
         shown = error.what();
     }
     qbx_page_game_over(status, shown.c_str());

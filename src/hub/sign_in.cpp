@@ -1,6 +1,7 @@
 #include "hub/sign_in.h"
 
 #include "console/console.h"
+#include "platform/exit_status.h"
 #include "platform/file_start.h"
 #include "progress/save_code.h"
 #include "progress/version_file.h"
@@ -61,7 +62,7 @@ bool sign_in(Game game) {
 }
 
 void sign_in_at_start(Game game) {
-    if (!sign_in(game)) throw platform::GameExit{1, "读入存档码错误,代码:0x01"};
+    if (!sign_in(game)) throw platform::GameExit{platform::exit_status::failed, "读入存档码错误,代码:0x01"};
 }
 
 bool newer_version_announced(Terminal& terminal, const std::string& url) {

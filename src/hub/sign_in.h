@@ -11,7 +11,8 @@ namespace qbx {
 // character (error 0x01) is reported and leaves the record untouched: the
 // result is then false and the network question is not asked.
 bool sign_in(Game game);
-// The sign-in at program start, where error 0x01 ends the game (status 1).
+// The sign-in at program start, where error 0x01 ends the game (status
+// exit_status::failed).
 void sign_in_at_start(Game game);
 
 // Fetches the version file from url into data.txt; true when its first

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/exit_status.h"
 #include "platform/posix/signal_wakeup.h"
 #include "platform/terminal.h"
 
@@ -78,11 +79,11 @@ void InputReader::read_available(std::vector<KeyEvent>* events) {
         int ready = ::poll(&p, 1, 0);
         if (ready < 0 && errno == EINTR) continue;
         if (ready <= 0) return;
-        if (!(p.revents & POLLIN)) throw GameExit{TERMINAL_GONE_STATUS, ""};
+        if (!(p.revents & POLLIN)) throw GameExit{exit_status::terminal_gone, ""};
         char buffer[1024];
         ssize_t n = ::read(fd_, buffer, sizeof buffer);
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-        if (n <= 0) throw GameExit{TERMINAL_GONE_STATUS, ""};
+        if (n <= 0) throw GameExit{exit_status::terminal_gone, ""};
         unread_.append(buffer, static_cast<std::size_t>(n));
         last_byte_ns_ = monotonic_ns();
         // Decode as we go, so that every event gets the time it came in.

@@ -13,10 +13,6 @@
 
 namespace qbx::platform {
 
-// The status the game ends with when its terminal has gone (hung up or
-// closed), as a hang-up would end it.
-inline constexpr int TERMINAL_GONE_STATUS = 129;
-
 // CLOCK_MONOTONIC in nanoseconds.
 std::int64_t monotonic_ns();
 

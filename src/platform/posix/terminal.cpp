@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "platform/exact_key_terminals.h"
+#include "platform/exit_status.h"
 #include "platform/gbk.h"
 #include "platform/posix/key_probe.h"
 #include "platform/posix/process.h"
@@ -20,9 +21,6 @@ namespace {
 
 constexpr std::int64_t NS_PER_MS = SleepPace::NS_PER_MS;
 constexpr std::int64_t FOREVER = INT64_MAX;
-
-// Ctrl+C ends the game as closing the console would.
-constexpr int INTERRUPTED_STATUS = 130;
 
 bool closes_message_box(const KeyEvent& e) {
     return is_keystroke(e) && (e.vk == VK_RETURN || e.vk == VK_SPACE || e.vk == VK_ESCAPE);
@@ -56,7 +54,7 @@ void PosixTerminal::flush(bool for_line) {
 std::vector<KeyEvent> PosixTerminal::take_input(std::int64_t deadline_ns) {
     std::vector<KeyEvent> events = input_.wait(deadline_ns);
     take_signals();
-    if (input_.keys().interrupted()) throw GameExit{INTERRUPTED_STATUS, ""};
+    if (input_.keys().interrupted()) throw GameExit{exit_status::interrupted, ""};
     return events;
 }
 
@@ -117,7 +115,7 @@ bool PosixTerminal::read_line(std::string& line) {
     modes_.end_line_input();
     input_.give_back(editor.rest(), editor.dropping());
     input_.release_all_keys();
-    if (editor.status() == LineEditor::Status::interrupted) throw GameExit{INTERRUPTED_STATUS, ""};
+    if (editor.status() == LineEditor::Status::interrupted) throw GameExit{exit_status::interrupted, ""};
     if (editor.status() == LineEditor::Status::end_of_input) {
         output_.typed_over(editor.longest());
         return false;

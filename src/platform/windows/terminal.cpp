@@ -8,6 +8,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/exit_status.h"
 #include "platform/windows/console_output.h"
 #include "platform/windows/key_event.h"
 #include "platform/windows/process.h"
@@ -15,12 +16,6 @@
 
 namespace qbx::platform {
 namespace {
-
-// Ctrl+C ends the game as closing the console would; a console that cannot
-// be read any more ends it too.
-constexpr int INTERRUPTED_STATUS = 130;
-constexpr int CONSOLE_GONE_STATUS = 129;
-
 
 // Ctrl+C ends a line read at once, but its signal reaches the control
 // handler on another thread a moment later.
@@ -110,20 +105,20 @@ void WindowsTerminal::flush(bool for_line) {
 bool WindowsTerminal::take_input(unsigned long timeout_ms) {
     HANDLE waits[] = {console_.interrupt_event(), input_};
     DWORD woke = WaitForMultipleObjects(2, waits, FALSE, timeout_ms);
-    if (woke == WAIT_OBJECT_0) throw GameExit{INTERRUPTED_STATUS, ""};
+    if (woke == WAIT_OBJECT_0) throw GameExit{exit_status::interrupted, ""};
     if (woke == WAIT_TIMEOUT) return false;
-    if (woke != WAIT_OBJECT_0 + 1) throw GameExit{CONSOLE_GONE_STATUS, ""};
+    if (woke != WAIT_OBJECT_0 + 1) throw GameExit{exit_status::terminal_gone, ""};
 
     bool pressed = false;
     DWORD pending = 0;
     while (GetNumberOfConsoleInputEvents(input_, &pending) && pending > 0) {
         INPUT_RECORD records[32];
         DWORD count = 0;
-        if (!ReadConsoleInputW(input_, records, 32, &count)) throw GameExit{CONSOLE_GONE_STATUS, ""};
+        if (!ReadConsoleInputW(input_, records, 32, &count)) throw GameExit{exit_status::terminal_gone, ""};
         for (DWORD i = 0; i < count; ++i) {
             if (records[i].EventType != KEY_EVENT) continue;
             ConsoleKey key = classify(records[i].Event.KeyEvent);
-            if (key == ConsoleKey::interrupt) throw GameExit{INTERRUPTED_STATUS, ""};
+            if (key == ConsoleKey::interrupt) throw GameExit{exit_status::interrupted, ""};
             pressed = pressed || key == ConsoleKey::keystroke;
         }
     }
@@ -180,13 +175,13 @@ bool WindowsTerminal::read_typed_line(std::wstring& typed) {
         DWORD count = 0;
         BOOL ok = ReadConsoleW(input_, buffer, 256, &count, nullptr);
         if (!ok || count == 0) {
-            if (console_.interrupted(INTERRUPT_GRACE_MS)) throw GameExit{INTERRUPTED_STATUS, ""};
-            if (!ok) throw GameExit{CONSOLE_GONE_STATUS, ""};
+            if (console_.interrupted(INTERRUPT_GRACE_MS)) throw GameExit{exit_status::interrupted, ""};
+            if (!ok) throw GameExit{exit_status::terminal_gone, ""};
             return false;
         }
         // Where Ctrl+C does not cut the read short, the line typed after it
         // still does not count.
-        if (console_.interrupted()) throw GameExit{INTERRUPTED_STATUS, ""};
+        if (console_.interrupted()) throw GameExit{exit_status::interrupted, ""};
         typed.append(buffer, count);
         auto end = typed.find(L'\n');
         if (end != std::wstring::npos) {
