@@ -26,6 +26,7 @@
 #include "platform/replay/virtual_terminal.h"
 #include "platform/wrap_words.h"
 #include "progress/save_code.h"
+#include "progress/version_file.h"
 #include "run_game.h"
 
 // The terminal backend of the system the game was built for.
@@ -212,7 +213,7 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (arg == "--version") {
-            std::cout << "qbx " << QBX_VERSION << "\n";
+            std::cout << "qbx " << qbx::GAME_VERSION << "\n";
             return 0;
         }
         if (arg == "--keys") {

@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "hub/screens.h"
 #include "progress/save_code.h"
+#include "progress/version_file.h"
 
 namespace qbx {
 namespace {
@@ -37,8 +38,9 @@ const Reply REPLIES[] = {
        "存档码规则:\n1.金币\n2.第一章节通过的关卡数(abcdef)\n3.完成的成就数量(1,2,4,8)计数\n"
        "4.商店的购买情况\n5.第二章节通过的关卡数(abcdef)\n\ntest:1a2a3a4a/" +
            SAMPLE_CODE}}},
-    {"/versions", {{BRIGHT_RED, "当前游戏版本:v1.1.1\n提示:输入/compile查看当前版本编译日志"}}},
-    {"/compile", {{BRIGHT_GREEN, "编译:v1.1.1.142"}}},
+    {"/versions",
+     {{BRIGHT_RED, std::string("当前游戏版本:v") + GAME_VERSION + "\n提示:输入/compile查看当前版本编译日志"}}},
+    {"/compile", {{BRIGHT_GREEN, std::string("编译:v") + GAME_VERSION + ".142"}}},
     {"/mods", {{BRIGHT_MAGENTA, " 当前游戏配置的mod列表:\n"}, {WHITE, "- v1.1-qbx-main"}}},
     {"/test2-8-1", {{DARK_YELLOW, "已打开2-8的调试模式1\n返回:Okay"}}, 1},
     {"/test2-8-2", {{DARK_YELLOW, "已打开2-8的调试模式2\n返回:Okay"}}, 2},

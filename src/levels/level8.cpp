@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <optional>
 #include <span>
+#include <string>
 
 #include "console/console.h"
 #include "console/narration.h"
@@ -12,6 +13,7 @@
 #include "levels/pipe_track.h"
 #include "levels/story.h"
 #include "platform/exact_key_terminals.h"
+#include "progress/version_file.h"
 
 namespace qbx {
 namespace {
@@ -254,7 +256,7 @@ constexpr const char* WRONG_ANSWER =
     "过关失败";
 constexpr const char* CLEARED =
     "你终于看到了管道的尽头 你放下了喷气背包,向着管道尽头的一扇门走去 你瞬间被一股强大的吸力吸了进去...";
-constexpr const char* THE_END = "\n恭喜通关v1.1.1的全部内容!\n更多内容敬请期待!\n";
+const std::string THE_END = std::string("\n恭喜通关v") + GAME_VERSION + "的全部内容!\n更多内容敬请期待!\n";
 constexpr const char* FAILURE_CLOSING = "按任意键返回首页";
 constexpr int PIPE_RUN = 8;
 constexpr int PIPE_RUN_REWARD = 15;

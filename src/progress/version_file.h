@@ -1,4 +1,5 @@
-// The version file the game may fetch at sign-in, and the site it names.
+// The game's own version, the version file the game may fetch at sign-in,
+// and the site it names.
 #pragma once
 
 #include <cstddef>
@@ -6,6 +7,10 @@
 #include <string_view>
 
 namespace qbx {
+
+// This game's version ("1.1.1"): CMake's project version, which --version
+// and the texts that name the version show.
+inline constexpr char GAME_VERSION[] = QBX_VERSION;
 
 // How much of the version file is read: its first line, up to this length.
 inline constexpr std::size_t VERSION_LINE_LIMIT = 4096;
