@@ -8,6 +8,7 @@
 #include <unistd.h>
 #endif
 
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
@@ -157,22 +158,38 @@ int replay(const std::string& path, bool colors, bool summary) {
     return status;
 }
 
+// Why the session cannot be recorded to path, "" when nothing is known
+// against it. The file is opened once without waiting: a FIFO nobody reads
+// would make an ordinary open wait, with the terminal taken over and the
+// game deaf to Ctrl+C.
+std::string cannot_record_to(const std::string& path) {
+#ifndef _WIN32
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) return errno == ENXIO ? "nothing reads from it" : std::strerror(errno);
+    ::close(fd);
+#endif
+    return "";
+}
+
 int play(const std::string& record_file) {
     if (!on_terminal()) {
         return cannot_start("standard input and output must be a terminal (to play a session file "
                            "without one, use --replay FILE)");
     }
+    std::ofstream session;
+    if (!record_file.empty()) {
+        const std::string why = cannot_record_to(record_file);
+        if (why.empty()) session.open(record_file, std::ios::binary | std::ios::trunc);
+        if (!session.is_open())
+            return cannot_start("cannot record the session to '" + qbx::platform::printable(record_file) + "'" +
+                                (why.empty() ? "" : ": " + why));
+    }
     int status = 0;
     std::string message;
     try {
         NativeTerminal terminal;
-        std::ofstream session;
         std::unique_ptr<qbx::platform::RecordingTerminal> recorder;
-        if (!record_file.empty()) {
-            session.open(record_file, std::ios::binary | std::ios::trunc);
-            if (!session) throw std::runtime_error("cannot write " + record_file);
-            recorder = std::make_unique<qbx::platform::RecordingTerminal>(terminal, session);
-        }
+        if (session.is_open()) recorder = std::make_unique<qbx::platform::RecordingTerminal>(terminal, session);
         qbx::platform::Terminal& game_terminal = recorder ? *recorder : static_cast<qbx::platform::Terminal&>(terminal);
         GameExit end = qbx::run_game(game_terminal);
         status = end.status;
@@ -228,6 +245,7 @@ int main(int argc, char** argv) {
             summary = true;
         } else if (arg == "--replay" || arg == "--record") {
             if (i + 1 == argc) return cannot_start(arg + " needs a file: " + arg + " FILE");
+            if (arg == "--record" && !*argv[i + 1]) return cannot_start("--record needs a file, and '' is no name");
             (arg == "--replay" ? replay_file : record_file) = argv[++i];
             replaying = replaying || arg == "--replay";
         } else {

@@ -1,0 +1,44 @@
+"""What qbx cannot do as asked it refuses with a message and status 2,
+before it takes the terminal over: a record file it cannot open at once
+(a FIFO nobody reads would hang the open).
+
+usage: python3 test_refusals.py PATH_TO_QBX
+"""
+
+import os
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from pty_run import run_in_pty  # noqa: E402
+
+TAKEN_OVER = b"\x1b[?1049h"  # the game's own screen
+
+
+def in_pty(qbx, args):
+    seen, status = run_in_pty([qbx] + args, seconds=10)
+    return seen, status
+
+
+def main(qbx):
+    qbx = os.path.abspath(qbx)
+    os.chdir(tempfile.mkdtemp(prefix="qbx-refusals-"))
+    os.mkfifo("unread.fifo")
+    cases = [
+        ("--record with no name", in_pty, ["--record", ""], b"no name"),
+        ("--record into a FIFO nobody reads", in_pty, ["--record", "unread.fifo"], b"nothing reads from it"),
+        ("--record into a folder", in_pty, ["--record", "."], b"cannot record the session"),
+    ]
+    failed = False
+    for name, run, args, message in cases:
+        seen, status = run(qbx, args)
+        if status != 2 or message not in seen or TAKEN_OVER in seen:
+            print("%s: status %s (2 expected, with %r, the terminal untouched):\n%r" % (name, status, message, seen))
+            failed = True
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    sys.exit(main(sys.argv[1]))
