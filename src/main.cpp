@@ -212,6 +212,14 @@ int play(const std::string& record_file) {
 
 }  // namespace
 
+// What --help, --version and --keys print: a full disk or a closed pipe
+// is told, not taken for success.
+int print(const std::string& text) {
+    std::cout << text;
+    if (!std::cout.flush()) return cannot_start("cannot write to standard output");
+    return 0;
+}
+
 int main(int argc, char** argv) {
     std::setlocale(LC_CTYPE, "");
     qbx::platform::remember_executable(argc > 0 ? argv[0] : nullptr);
@@ -225,19 +233,14 @@ int main(int argc, char** argv) {
         if (arg == "--help" || arg == "-h") {
             std::string keys = on_terminal() ? qbx::platform::describe_key_mode(qbx::platform::probe_key_mode())
                                              : "no terminal here, so no key mode to tell.";
-            std::cout << USAGE << "\n" << save_file_note() << "\n" << QUITTING << "\n"
-                      << qbx::platform::wrap_words("Keys: " + keys) << "\n";
-            return 0;
+            return print(std::string(USAGE) + "\n" + save_file_note() + "\n" + QUITTING + "\n" +
+                         qbx::platform::wrap_words("Keys: " + keys) + "\n");
         }
-        if (arg == "--version") {
-            std::cout << "qbx " << qbx::GAME_VERSION << "\n";
-            return 0;
-        }
+        if (arg == "--version") return print(std::string("qbx ") + qbx::GAME_VERSION + "\n");
         if (arg == "--keys") {
             if (!on_terminal()) return cannot_start("--keys needs a terminal");
-            std::cout << qbx::platform::wrap_words(qbx::platform::describe_key_mode(qbx::platform::probe_key_mode()))
-                      << "\n";
-            return 0;
+            return print(qbx::platform::wrap_words(qbx::platform::describe_key_mode(qbx::platform::probe_key_mode())) +
+                         "\n");
         }
         if (arg == "--colors") {
             colors = true;

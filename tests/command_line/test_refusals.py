@@ -1,11 +1,13 @@
 """What qbx cannot do as asked it refuses with a message and status 2,
 before it takes the terminal over: a record file it cannot open at once
-(a FIFO nobody reads would hang the open).
+(a FIFO nobody reads would hang the open), and output of --help or
+--version that cannot be written.
 
 usage: python3 test_refusals.py PATH_TO_QBX
 """
 
 import os
+import subprocess
 import sys
 import tempfile
 
@@ -20,6 +22,12 @@ def in_pty(qbx, args):
     return seen, status
 
 
+def into_full_disk(qbx, args):
+    with open("/dev/full", "wb") as full:
+        done = subprocess.run([qbx] + args, stdin=subprocess.DEVNULL, stdout=full, stderr=subprocess.PIPE, timeout=30)
+    return done.stderr, done.returncode
+
+
 def main(qbx):
     qbx = os.path.abspath(qbx)
     os.chdir(tempfile.mkdtemp(prefix="qbx-refusals-"))
@@ -28,6 +36,8 @@ def main(qbx):
         ("--record with no name", in_pty, ["--record", ""], b"no name"),
         ("--record into a FIFO nobody reads", in_pty, ["--record", "unread.fifo"], b"nothing reads from it"),
         ("--record into a folder", in_pty, ["--record", "."], b"cannot record the session"),
+        ("--help into a full disk", into_full_disk, ["--help"], b"cannot write"),
+        ("--version into a full disk", into_full_disk, ["--version"], b"cannot write"),
     ]
     failed = False
     for name, run, args, message in cases:
