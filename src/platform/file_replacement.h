@@ -4,8 +4,9 @@
 // once complete: a link or a device in the file's place is replaced, never
 // written through, and the old file stays whole until then. The fresh file
 // has no name until it is complete where the system allows (Linux), and
-// fresh files an earlier game was killed before taking away are removed
-// at the next write; the folder is synced after the rename, so the new file
+// is held (locked, or open) while it is written. Fresh files an earlier
+// game was killed before taking away are removed at the next write, once
+// nobody holds them and nobody has written them for long; the folder is synced after the rename, so the new file
 // survives a power loss.
 #pragma once
 

@@ -1,7 +1,6 @@
 #include "platform/fresh_file_name.h"
 
 #include <algorithm>
-#include <cstdint>
 
 namespace qbx::platform {
 namespace {
@@ -15,23 +14,21 @@ std::string fresh_file_name(const std::string& path, long long process, unsigned
            std::string(TEMPORARY_END);
 }
 
-long long fresh_file_maker(std::string_view entry, std::string_view name) {
-    if (!entry.starts_with(name) || !entry.ends_with(TEMPORARY_END)) return 0;
+bool is_fresh_file_name(std::string_view entry, std::string_view name) {
+    if (!entry.starts_with(name) || !entry.ends_with(TEMPORARY_END)) return false;
     entry.remove_prefix(name.size());
     entry.remove_suffix(TEMPORARY_END.size());
-    if (!entry.starts_with('.')) return 0;
+    if (!entry.starts_with('.')) return false;
     entry.remove_prefix(1);
-    long long process = 0;
     int fields = 0;
     for (std::size_t i = 0; i <= entry.size(); ++fields) {
         std::size_t end = std::min(entry.find('-', i), entry.size());
         std::string_view digits = entry.substr(i, end - i);
         if (digits.empty() || digits.size() > 18 || digits.find_first_not_of("0123456789") != std::string_view::npos)
-            return 0;
-        if (fields == 0) process = std::stoll(std::string(digits));
+            return false;
         i = end + 1;
     }
-    return fields == 3 && process > 0 && process <= INT32_MAX ? process : 0;
+    return fields == 3;
 }
 
 }  // namespace qbx::platform

@@ -1,7 +1,7 @@
 // The name of the fresh file written beside a file it will replace,
-// NAME.PID-N-STAMP.tmp: unique as long as nobody guesses it, and telling
-// which process made it, so that a later game can take away what a game
-// killed in the middle of a write left behind.
+// NAME.PID-N-STAMP.tmp: unique as long as nobody guesses it, and known as
+// one, so that a later game can take away what a game killed in the middle
+// of a write left behind.
 #pragma once
 
 #include <string>
@@ -11,8 +11,8 @@ namespace qbx::platform {
 
 std::string fresh_file_name(const std::string& path, long long process, unsigned serial, unsigned long long stamp);
 
-// The process that made `entry` (a name in the folder) as a fresh file for
-// the file called `name`, or 0 when the entry is no such name.
-long long fresh_file_maker(std::string_view entry, std::string_view name);
+// Whether `entry` (a name in the folder) is a fresh file for the file
+// called `name`.
+bool is_fresh_file_name(std::string_view entry, std::string_view name);
 
 }  // namespace qbx::platform

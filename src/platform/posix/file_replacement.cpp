@@ -2,7 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,22 +36,42 @@ std::string name_of(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Fresh files of an earlier game that ended before it could take them away
-// (killed in the middle of a save): those of processes that are gone, and
-// only plain files of this user. A running game's are left alone.
+// A fresh file is locked while its game uses it, from before it has a name
+// until after it has taken the old file's place: a lock is seen alike from
+// every process on the machine, whatever PID namespace (container, sandbox)
+// either game runs in, where a process id may name nobody or someone else.
+// A look at someone else's takes a shared lock, which needs no write access
+// where locks go to a server.
+bool lock(int fd, int kind = LOCK_EX) { return ::flock(fd, kind | LOCK_NB) == 0; }
+
+// Where the system has no locks for the folder, age alone tells: far more
+// than any save or download takes, so only a file nobody has written for
+// that long is taken for a dead game's.
+constexpr time_t STALE_AFTER_S = 10 * 60;
+
+// A fresh file an earlier game left behind (killed in the middle of a
+// save): a plain file of this user, unlocked and written to by nobody for
+// long.
+void remove_if_stale(const std::string& file) {
+    struct stat named;
+    if (::lstat(file.c_str(), &named) != 0 || !S_ISREG(named.st_mode) || named.st_uid != geteuid() ||
+        std::time(nullptr) - named.st_mtime < STALE_AFTER_S)
+        return;
+    int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat opened;
+    const bool same = ::fstat(fd, &opened) == 0 && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+    if (same && (lock(fd, LOCK_SH) || errno != EWOULDBLOCK)) ::unlink(file.c_str());
+    ::close(fd);
+}
+
 void remove_stale_fresh_files(const std::string& path) {
     const std::string folder = folder_of(path);
     const std::string name = name_of(path);
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) return;
-    while (dirent* entry = ::readdir(dir)) {
-        long long maker = fresh_file_maker(entry->d_name, name);
-        if (maker == 0 || maker == getpid() || ::kill(static_cast<pid_t>(maker), 0) == 0 || errno != ESRCH) continue;
-        const std::string stale = folder + "/" + entry->d_name;
-        struct stat status;
-        if (::lstat(stale.c_str(), &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == geteuid())
-            ::unlink(stale.c_str());
-    }
+    while (dirent* entry = ::readdir(dir))
+        if (is_fresh_file_name(entry->d_name, name)) remove_if_stale(folder + "/" + entry->d_name);
     ::closedir(dir);
 }
 
@@ -85,10 +105,14 @@ bool give_name(int, const std::string&) { return false; }
 FileReplacement::FileReplacement(std::string path) : path_(std::move(path)) {
     remove_stale_fresh_files(path_);
     fd_ = open_nameless(path_);
-    if (fd_ >= 0) return;
+    if (fd_ >= 0) {
+        lock(fd_);
+        return;
+    }
     for (int attempt = 0; attempt < 8; ++attempt) {
         fresh_ = fresh_name(path_);
         fd_ = ::open(fresh_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd_ >= 0) lock(fd_);  // just made: too young for any cleanup until then
         if (fd_ >= 0 || errno != EEXIST) return;
     }
 }
@@ -123,14 +147,15 @@ bool FileReplacement::name_fresh_file() {
     return false;
 }
 
+// The file is closed, and so its lock let go, only once it is in place.
 bool FileReplacement::commit() {
     if (!ok()) return false;
-    bool written = ::fsync(fd_) == 0 && name_fresh_file();
-    written = ::close(fd_) == 0 && written;
-    fd_ = -1;
+    const bool written = ::fsync(fd_) == 0 && name_fresh_file();
     committed_ = written && std::rename(fresh_.c_str(), path_.c_str()) == 0;
+    const bool closed = ::close(fd_) == 0;
+    fd_ = -1;
     if (committed_) sync_folder(path_);
-    return committed_;
+    return committed_ && closed;
 }
 
 }  // namespace qbx::platform

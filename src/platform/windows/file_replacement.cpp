@@ -17,19 +17,33 @@ std::string fresh_name(const std::string& path) {
     return fresh_file_name(path, GetCurrentProcessId(), counter++, GetTickCount64());
 }
 
-// A process that has ended may still be known while someone holds it open:
-// only one that has not ended counts, and one this user may not ask about.
-bool still_running(long long id) {
-    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(id));
-    if (process == nullptr) return GetLastError() != ERROR_INVALID_PARAMETER;
-    bool running = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
-    CloseHandle(process);
-    return running;
+// Far more than any save or download takes: only a fresh file nobody has
+// written for that long can be a dead game's. (A running game holds its
+// own open until just before the rename.)
+constexpr unsigned long long STALE_AFTER_100NS = 10ULL * 60 * 10'000'000;
+
+unsigned long long ticks(const FILETIME& time) {
+    return static_cast<unsigned long long>(time.dwHighDateTime) << 32 | time.dwLowDateTime;
+}
+
+bool unwritten_for_long(const FILETIME& written) {
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    return ticks(now) > ticks(written) && ticks(now) - ticks(written) >= STALE_AFTER_100NS;
+}
+
+// Opened to go when closed, with nobody else writing meanwhile: that fails
+// while a running game holds the file open for its writes, however its
+// process looks from here.
+void remove_unless_held(const std::string& file) {
+    HANDLE handle = CreateFileW(widen(file).c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
 }
 
 // Fresh files of an earlier game that ended before it could take them away
-// (killed in the middle of a save): only plain files of processes that are
-// gone. A running game's are left alone.
+// (killed in the middle of a save): only plain files, held by nobody and
+// unwritten for long. A running game's are left alone.
 void remove_stale_fresh_files(const std::string& path) {
     const std::size_t slash = path.find_last_of("/\\");
     const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
@@ -39,10 +53,9 @@ void remove_stale_fresh_files(const std::string& path) {
     if (search == INVALID_HANDLE_VALUE) return;
     do {
         const std::string entry = narrow(found.cFileName);
-        const long long maker = fresh_file_maker(entry, name);
-        if (maker == 0 || maker == GetCurrentProcessId() || still_running(maker)) continue;
+        if (!is_fresh_file_name(entry, name) || !unwritten_for_long(found.ftLastWriteTime)) continue;
         if (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) continue;
-        DeleteFileW(widen(folder + entry).c_str());
+        remove_unless_held(folder + entry);
     } while (FindNextFileW(search, &found));
     FindClose(search);
 }
