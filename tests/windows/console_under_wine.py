@@ -131,26 +131,39 @@ def failed_download_leaves_nothing(game, folder):
         raise Failure("a failed download left data.txt with something in it")
 
 
-def ctrl_c_at_a_line_read(game, folder):
+def ctrl_c_at_the_save_code(game, folder):
+    game.expect("初始存档码:Q0000")
+    game.send(b"Q00")
+    ctrl_c_ends_the_game(game, folder, "the save code")
+
+
+def ctrl_c_at_the_network_question(game, folder):
     game.expect("初始存档码:Q0000")
     game.send(b"Q0000\r")
     game.expect("是否允许游戏访问您的网络?(0否/1是)")
-    # Windows ends the read at Ctrl+C itself; Wine's console only at the
-    # next Enter. Either way the line typed after it is not used.
+    game.send(b"1")
+    ctrl_c_ends_the_game(game, folder, "the network question")
+
+
+def ctrl_c_ends_the_game(game, folder, prompt):
+    """Ctrl+C alone ends the read, the console's title is put back, and
+    what was typed before it is not used."""
     game.send(b"\x03")
-    time.sleep(0.5)
-    game.send(b"1\r")
     status = game.exit_status()
     if status != 130:
-        raise Failure(f"Ctrl+C at a line read ended the game with status {status}, not 130")
+        raise Failure(f"Ctrl+C at {prompt} ended the game with status {status}, not 130")
+    titles = re.findall(rb"\x1b\]0;([^\x07]*)\x07", game.raw)
+    if not titles or titles[-1] == "新·奇葩闯关记".encode():
+        raise Failure(f"after Ctrl+C at {prompt} the console's title was not put back")
     if os.path.exists(os.path.join(folder, "data.txt")):
-        raise Failure("the line typed after Ctrl+C was used")
+        raise Failure(f"the line typed at {prompt} before Ctrl+C was used")
 
 
 CHECKS = [
     ("an update found by the download, a key wait, Ctrl+C", update_found_then_ctrl_c, {}),
     ("a failed download", failed_download_leaves_nothing, {"QBX_FAKE_CURL": "fail"}),
-    ("Ctrl+C at a line read", ctrl_c_at_a_line_read, {}),
+    ("Ctrl+C at the save code", ctrl_c_at_the_save_code, {}),
+    ("Ctrl+C at the network question", ctrl_c_at_the_network_question, {}),
 ]
 
 

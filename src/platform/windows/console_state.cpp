@@ -19,13 +19,19 @@ std::atomic<ConsoleState*> active{nullptr};
 // in the window would start a selection and freeze the game until Enter.
 constexpr DWORD KEPT_INPUT_FLAGS = ENABLE_INSERT_MODE;
 
+// How long the control handler keeps cancelling a line read: the read may
+// only just be starting when Ctrl+C comes, and the reading thread notices
+// the interrupt between its reads.
+constexpr int CANCEL_TRIES = 100;
+constexpr DWORD CANCEL_RETRY_MS = 10;
+
 BOOL WINAPI on_control(DWORD event) {
     ConsoleState* state = active.load();
     if (!state) return FALSE;
     switch (event) {
         case CTRL_C_EVENT:
         case CTRL_BREAK_EVENT:
-            SetEvent(state->interrupt_event());
+            state->interrupt();
             return TRUE;  // the blocked call ends the game, cleaning up on the way
         default:
             // Closing the window, logging off, shutting down: Windows ends the
@@ -53,6 +59,8 @@ ConsoleState::ConsoleState(void* input, void* output) : input_(input), output_(o
     SetConsoleTitleW(widen(WINDOW_TITLE).c_str());
     interrupt_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     if (!interrupt_) throw std::runtime_error("cannot create an event");
+    DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &reading_thread_, 0, FALSE,
+                    DUPLICATE_SAME_ACCESS);
     active = this;
     SetConsoleCtrlHandler(on_control, TRUE);
     use_key_input();
@@ -63,16 +71,30 @@ ConsoleState::~ConsoleState() {
     SetConsoleCtrlHandler(on_control, FALSE);
     active = nullptr;
     CloseHandle(interrupt_);
+    if (reading_thread_) CloseHandle(reading_thread_);
 }
 
 // Window input: a change of the window's size wakes a wait for keys.
 void ConsoleState::use_key_input() {
+    line_input_ = false;
     SetConsoleMode(input_, (original_mode_ & KEPT_INPUT_FLAGS) | ENABLE_EXTENDED_FLAGS | ENABLE_WINDOW_INPUT);
 }
 
 void ConsoleState::use_line_input() {
     SetConsoleMode(input_, (original_mode_ & KEPT_INPUT_FLAGS) | ENABLE_EXTENDED_FLAGS | ENABLE_PROCESSED_INPUT |
                                ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT);
+    line_input_ = true;
+}
+
+// Windows ends the read at Ctrl+C itself (and there is then nothing to
+// cancel); until the reader has gone back to key input, every read it
+// starts is cancelled.
+void ConsoleState::interrupt() {
+    SetEvent(interrupt_);
+    for (int i = 0; i < CANCEL_TRIES && line_input_ && reading_thread_; ++i) {
+        CancelSynchronousIo(reading_thread_);
+        Sleep(CANCEL_RETRY_MS);
+    }
 }
 
 bool ConsoleState::interrupted(unsigned long timeout_ms) const {

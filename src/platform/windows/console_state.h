@@ -19,7 +19,9 @@ public:
 
     // Key events only, no echo, Ctrl+C as a key (the game's mode).
     void use_key_input();
-    // The console edits and echoes a line; Ctrl+C is a signal.
+    // The console edits and echoes a line; Ctrl+C is a signal, and it
+    // cuts short a line read of the thread that made this console state
+    // (Wine's console would go on reading up to the next Enter).
     void use_line_input();
 
     // Signalled on Ctrl+Break, and on Ctrl+C while the console takes it as
@@ -32,10 +34,16 @@ public:
     // Safe to call more than once and from the control handler's thread.
     void restore();
 
+    // For the control handler: signals the interrupt and ends a line read
+    // that is under way.
+    void interrupt();
+
 private:
     void* input_;
     void* output_;
     void* interrupt_;
+    void* reading_thread_ = nullptr;
+    std::atomic<bool> line_input_{false};
     unsigned long original_mode_ = 0;
     unsigned long original_cursor_size_ = 25;
     bool original_cursor_visible_ = true;

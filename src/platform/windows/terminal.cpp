@@ -179,8 +179,7 @@ bool WindowsTerminal::read_typed_line(std::wstring& typed) {
             if (!ok) throw GameExit{exit_status::terminal_gone, ""};
             return false;
         }
-        // Where Ctrl+C does not cut the read short, the line typed after it
-        // still does not count.
+        // Nor does a line that ended as Ctrl+C came.
         if (console_.interrupted()) throw GameExit{exit_status::interrupted, ""};
         typed.append(buffer, count);
         auto end = typed.find(L'\n');
