@@ -298,17 +298,17 @@ class Session:
 
 class Frames:
     """Every frame the game paints (each synchronized update), as soon as
-    kitty has received it: its bytes replayed through libvterm by
+    the terminal has received it (kitty's dump of its bytes, or a file the
+    test writes them to): the bytes replayed through libvterm by
     screen_frames. Unlike the screen kitty shows, no frame is ever missed,
     however busy the machine."""
 
     TOOL = os.environ.get("QBX_SCREEN_FRAMES", "")
     HEADER = b"=== frame\n"
 
-    def __init__(self, session):
-        game = session.game()
-        self.rows = game["rows"]
-        self.process = subprocess.Popen([self.TOOL, session.received, str(game["rows"]), str(game["columns"])],
+    def __init__(self, received, rows, columns):
+        self.rows = rows
+        self.process = subprocess.Popen([self.TOOL, received, str(rows), str(columns)],
                                         stdout=subprocess.PIPE, preexec_fn=die_with_parent)
         self.read = b""
 

@@ -184,7 +184,7 @@ def check(session_for):
         s.hold("4")
         s.wait_screen("你来到了一个管道中")
         s.hold("ctrl", "z")  # the story is told at every entry; skip it
-        with Frames(s) as frames:
+        with Frames(s.received, s.game()["rows"], s.game()["columns"]) as frames:
             s.wait_screen(DISTANCE + "0", "按W上升 碰到墙壁就会G")
             s.screen_now()  # its first call asks kitty for its version: not while flying
             samples, messages, changes, views, shown = fly(s, frames)

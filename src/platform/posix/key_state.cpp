@@ -29,6 +29,9 @@ void KeyState::apply(const KeyEvent& e, std::int64_t now_ms) {
             ctrl_by_modifier_ = e.vk != VK_CTRL && e.ctrl;
             break;
         case KeyEvent::tap:
+            // Such a terminal repeats only the key pressed last: once another
+            // key arrives, a key before it can no longer be told from one let go.
+            tapped_at_ = make_never();
             if (in_table(e.vk)) tapped_at_[e.vk] = now_ms;
             if (e.ctrl) tapped_at_[VK_CTRL] = now_ms;
             break;

@@ -1,5 +1,6 @@
 // The held keys, kept from decoded key events: exact for keys whose release
-// is reported, a short window after arrival for keys that only arrive.
+// is reported, a short window after arrival for keys that only arrive (and
+// only until another key arrives).
 #pragma once
 
 #include <array>

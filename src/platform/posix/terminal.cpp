@@ -165,13 +165,15 @@ std::string describe_key_mode(KeyMode mode) {
     if (mode == KeyMode::exact)
         return "Exact held keys: this terminal reports every key press and release (the kitty keyboard "
                "protocol), so a key counts as held exactly while you hold it, chords like Ctrl+Z included.";
-    return "Approximate held keys: this terminal only sends a key when it is pressed, so a key counts as "
-           "held for " +
+    return "Approximate held keys: this terminal tells the game when a key is pressed but never when it is "
+           "let go, so a key counts as held for " +
            std::to_string(KeyState::TAP_HOLD_MS) + " ms after it arrives (" +
            std::to_string(KeyState::REAL_TIME_HOLD_MS) +
-           " ms in the pipe run); holding a key down keeps it held once it auto-repeats. Chords like "
-           "Ctrl+Z work, but two keys held at once may not register. Terminals with the kitty keyboard "
-           "protocol give exact keys: " +
+           " ms in the pipe run), or until another key arrives. Taps work however fast they come: in a maze "
+           "each one is a step. A key held down walks on once the terminal repeats it, after a short "
+           "pause; in the pipe run tap W rather than hold it. Ctrl+Z and the other Ctrl chords work, but "
+           "two keys held together do not: only the one pressed last counts. Terminals with the kitty "
+           "keyboard protocol give exact keys: " +
            exact_key_terminals() + ".";
 }
 

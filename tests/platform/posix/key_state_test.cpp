@@ -55,6 +55,14 @@ TEST(KeyState, HeldKeysFollowTheEvents) {
         {"tapped Ctrl+Z holds Ctrl", {{tap('Z', true), 100}}, VK_CTRL, 101, true},
         {"tapped Ctrl+Z holds Z", {{tap('Z', true), 100}}, 'Z', 101, true},
         {"a tap of no polled key holds nothing", {{tap(0), 100}}, 'A', 101, false},
+        // Only the key pressed last auto-repeats: a key before it reads as let go.
+        {"tap: another key's byte lets it go", {{tap('D'), 100}, {tap('A'), 130}}, 'D', 131, false},
+        {"... and holds the new one", {{tap('D'), 100}, {tap('A'), 130}}, 'A', 131, true},
+        {"... even a byte of no polled key", {{tap('D'), 100}, {tap(0), 130}}, 'D', 131, false},
+        {"a letter without Ctrl lets a tapped Ctrl go", {{tap('Z', true), 100}, {tap('Z'), 130}}, VK_CTRL, 131, false},
+        {"Ctrl+S after Ctrl+D keeps Ctrl", {{tap('D', true), 100}, {tap('S', true), 130}}, VK_CTRL, 131, true},
+        {"... but not D", {{tap('D', true), 100}, {tap('S', true), 130}}, 'D', 131, false},
+        {"a reported press is kept through bytes", {{press('d', 'D'), 100}, {tap('A'), 130}}, 'D', 131, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
