@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "hub/screens.h"
 #include "hub/sign_in.h"
+#include "levels/catalog.h"
 #include "levels/rewards.h"
 #include "progress/save_code.h"
 #include "progress/version_file.h"
@@ -13,23 +14,25 @@
 namespace qbx {
 namespace {
 
+// A chapter still locked counts the levels cleared before it against the
+// ones it wants.
+void chapter_line(Console& console, const SavedProgress& saved, const Chapter& chapter) {
+    const std::string title = std::string(chapter.title) + ":";
+    if (!is_open(saved, chapter))
+        put(console, GREY,
+            title + "暂未解锁(" + std::to_string(cleared_before(saved, chapter)) + "/" +
+                std::to_string(wanted_to_open(chapter)) + ")\n");
+    else if (finished(saved, chapter))
+        put(console, BRIGHT_GREEN, title + chapter.name + "(已通关)\n");
+    else
+        put(console, BRIGHT_RED, title + chapter.name + "(冒险中)\n");
+}
+
 void draw_menu(Console& console, const Progress& progress) {
-    const int chapter_one = progress.saved.chapter_one_cleared;
-    const int chapter_two = progress.saved.chapter_two_cleared;
     clear_screen(console);
     draw_logo(console);
     put(console, GREY, "请选择想要游玩的章节:\n");
-    if (chapter_one <= 6)
-        put(console, BRIGHT_RED, "第一章节:矩阵探秘(冒险中)\n");
-    else
-        put(console, BRIGHT_GREEN, "第一章节:矩阵探秘(已通关)\n");
-    if (chapter_one <= 6)
-        put(console, GREY, "第二章节:暂未解锁(" + std::to_string(chapter_one) + "/7)\n");
-    else if (chapter_two <= 0)
-        put(console, BRIGHT_RED, "第二章节:管道追踪(冒险中)\n");
-    else
-        put(console, BRIGHT_GREEN, "第二章节:管道追踪(已通关)\n");
-    put(console, GREY, "第三章节:暂未解锁(" + std::to_string(chapter_one + chapter_two) + "/16)\n");
+    for (const Chapter& chapter : chapters()) chapter_line(console, progress.saved, chapter);
     reset_colour(console);
     put(console, "成就列表:按下数字9查看\n");
     put(console, DARK_YELLOW, "按字母S进入老墨的良心商店!\n\n");
@@ -67,9 +70,11 @@ void menu_pass(Game game) {
     if (key_down(console, '9')) clear_screen(console), achievements_screen(console, game.progress.saved.achievements);
     if (ctrl_chord(console, 'E')) clear_screen(console), settings_screen(game);
     if (ctrl_chord(console, 'Z')) clear_screen(console), notice_board_screen(console);
-    if (key_down(console, '1')) clear_screen(console), chapter_one_screen(game);
-    if (key_down(console, '2') && game.progress.saved.chapter_one_cleared > 6)
-        clear_screen(console), chapter_two_screen(game);
+    // A chapter still to come has no key to test.
+    for (const Chapter& chapter : chapters())
+        if (!levels_of(chapter).empty() && key_down(console, '0' + chapter.number) &&
+            is_open(game.progress.saved, chapter))
+            clear_screen(console), chapter_screen(game, chapter);
     if (key_down(console, 'C')) clear_screen(console), command_console_screen(game);
     if (key_down(console, 'G')) console.terminal.open_url(download_page_url());
     if (key_down(console, 'S')) clear_screen(console), shop_screen(game);

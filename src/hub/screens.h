@@ -1,6 +1,7 @@
 // The screens the main menu opens.
 #pragma once
 
+#include "levels/catalog.h"
 #include "levels/game.h"
 
 namespace qbx {
@@ -8,8 +9,7 @@ namespace qbx {
 void achievements_screen(Console& console, const Achievements& achievements);
 void settings_screen(Game game);
 void notice_board_screen(Console& console);
-void chapter_one_screen(Game game);
-void chapter_two_screen(Game game);
+void chapter_screen(Game game, const Chapter& chapter);
 void command_console_screen(Game game);
 void shop_screen(Game game);
 

@@ -86,14 +86,16 @@ void key_runs(Maze& maze, Position from, Position to) {
     cell(maze, to) = KEY;
 }
 
-void clear(Game game) { clear_ending(game, 1, difficulty(game) == Difficulty::easy ? KINDNESS_CLEAR : KICK_CLEAR); }
+void clear(Game game) {
+    clear_ending(game, level_played_by(play_level1), difficulty(game) == Difficulty::easy ? KINDNESS_CLEAR : KICK_CLEAR);
+}
 
 }  // namespace
 
 void play_level1(Game game) {
     Console& console = game.console;
     const Difficulty mode = difficulty(game);
-    intro(game, 1, INTRO, "按任意键继续游戏\n");
+    intro(game, level_played_by(play_level1), INTRO, "按任意键继续游戏\n");
     Maze maze = make_maze(LAYOUT, CELLS, BOUNDS, START);
     const Position& me = maze.player;
     Story story = Story::start;

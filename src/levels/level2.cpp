@@ -119,7 +119,7 @@ bool spells_kill(const Letters& typed) { return typed.k == 1 && typed.i == 1 && 
 
 void hard_clear(Game game) {
     ending(game.console, HARD_CLEAR, "通关成功,按任意键回到首页");
-    reward_first_clear(game, 2, 10);
+    reward_first_clear(game, level_played_by(play_level2));
     wait_for_key(game.console);
 }
 
@@ -128,7 +128,7 @@ void hard_clear(Game game) {
 void play_level2(Game game) {
     Console& console = game.console;
     const Difficulty mode = difficulty(game);
-    intro(game, 2, INTRO, "\n按任意键继续游戏\n\n");
+    intro(game, level_played_by(play_level2), INTRO, "\n按任意键继续游戏\n\n");
     Maze maze = make_maze(LAYOUT, CELLS, BOUNDS, START);
     by_difficulty(maze, mode);
     Position& me = maze.player;
@@ -139,7 +139,7 @@ void play_level2(Game game) {
         turn_screen(console, maze, header_colour(task, mode), header(task));
 
         if (key_down(console, 'D')) {
-            if (task == 3 && mode != Difficulty::hard && me == BEFORE_THE_HOLE) return clear_ending(game, 2, HOLE_CLEAR);
+            if (task == 3 && mode != Difficulty::hard && me == BEFORE_THE_HOLE) return clear_ending(game, level_played_by(play_level2), HOLE_CLEAR);
             if (task == 2) return ending(console, SPRING_FAILURE, FAILURE_CLOSING);
             step(maze, RIGHT);
         }

@@ -159,7 +159,7 @@ void code_entry(Game game, const State& level) {
     narrate(game.console, level.mode == Difficulty::easy ? AT_THE_STONE : IN_THE_MONSTER);
     std::optional<int> code = typed_code(game.console);
     if (code && is_right(*code, level))
-        clear_ending(game, 3, CLEAR, "按任意键返回首页");
+        clear_ending(game, level_played_by(play_level3), CLEAR, "按任意键返回首页");
     else
         ending(game.console, WRONG_CODE_FAILURE, FAILURE_CLOSING);
 }
@@ -169,7 +169,7 @@ void code_entry(Game game, const State& level) {
 void play_level3(Game game) {
     Console& console = game.console;
     const Difficulty mode = difficulty(game);
-    intro(game, 3, INTRO, "");
+    intro(game, level_played_by(play_level3), INTRO, "");
     Maze maze = make_maze(LAYOUT, cells(mode), BOUNDS, START);
     by_difficulty(maze, mode);
     const Position& me = maze.player;

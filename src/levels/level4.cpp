@@ -121,14 +121,14 @@ void death(Console& console) {
     wait_for_key(console);
 }
 
-void clear(Game game, const char* text) { clear_ending(game, 4, text, CLOSING); }
+void clear(Game game, const char* text) { clear_ending(game, level_played_by(play_level4), text, CLOSING); }
 
 }  // namespace
 
 void play_level4(Game game) {
     Console& console = game.console;
     const Difficulty mode = difficulty(game);
-    intro(game, 4, mode == Difficulty::easy ? INTRO_EASY : INTRO, "\n按任意键继续游戏\n");
+    intro(game, level_played_by(play_level4), mode == Difficulty::easy ? INTRO_EASY : INTRO, "\n按任意键继续游戏\n");
     Maze maze = make_maze(LAYOUT, CELLS, BOUNDS, START);
     const Position& me = maze.player;
     State level = start_level(mode);

@@ -162,7 +162,7 @@ void blast_ending(Game game) {
 void door_ending(Game game, const State& level) {
     std::optional<ClearAchievement> chase;
     if (level.monster_at != MONSTER_START) chase = ClearAchievement{&Achievements::close_chase, ACHIEVEMENT};
-    clear_ending(game, 5, DOOR_CLEAR, {}, 10, chase);
+    clear_ending(game, level_played_by(play_level5), DOOR_CLEAR, {}, chase);
 }
 
 }  // namespace
@@ -170,7 +170,7 @@ void door_ending(Game game, const State& level) {
 void play_level5(Game game) {
     Console& console = game.console;
     const Difficulty mode = difficulty(game);
-    intro(game, 5, INTRO, "\n按任意键继续游戏\n");
+    intro(game, level_played_by(play_level5), INTRO, "\n按任意键继续游戏\n");
     Maze maze = make_maze(LAYOUT, CELLS, BOUNDS, START);
     by_difficulty(maze, mode);
     const Position& me = maze.player;

@@ -126,7 +126,7 @@ void ride(Game game, Maze& maze) {
         draw(console, maze, [&maze](Position at) { return ride_look(maze, at); });
         sleep_seconds(console, 1);
     }
-    reward_first_clear(game, 6, 10);
+    reward_first_clear(game, level_played_by(play_level6));
     wait_for_key(console);
 }
 
@@ -135,7 +135,7 @@ void ride(Game game, Maze& maze) {
 void play_level6(Game game) {
     Console& console = game.console;
     const Difficulty mode = difficulty(game);
-    intro(game, 6, INTRO, "\n按任意键继续游戏\n");
+    intro(game, level_played_by(play_level6), INTRO, "\n按任意键继续游戏\n");
     Maze maze = make_maze(LAYOUT, CELLS, BOUNDS, START);
     Position& me = maze.player;
     Position monster = mode == Difficulty::easy ? MONSTER_PARKED : MONSTER_START;

@@ -138,8 +138,6 @@ constexpr std::int64_t EJECTED = -2147483646;
 constexpr std::int64_t ONE_SHOT_BELOW_EJECTED = -2147483647;
 constexpr std::int64_t INFINITE = std::numeric_limits<std::int64_t>::max();
 
-constexpr int BOSS_REWARD = 20;
-
 constexpr const char* INTRO =
     "你乘坐电梯来到了下一个矩阵 这个矩阵比其他的都大了很多,明显不对劲! 你拿起随身携带的装备 "
     "看来,今天肯定要打一场硬仗了...... 温馨提示:此关为boss关,会融合前面所有关卡的特性,请做好准备";
@@ -265,7 +263,7 @@ void play_level7(Game game) {
     const Difficulty mode = difficulty(game);
     clear_screen(console);
     if (!game.progress.saved.purchases.energy_shotgun) return refuse(console);
-    intro(game, 7, INTRO, "\n按任意键开始挑战!\n");
+    intro(game, level_played_by(play_level7), INTRO, "\n按任意键开始挑战!\n");
     Maze maze = level7_maze();
     const Position& me = maze.player;
     State level;
@@ -282,7 +280,7 @@ void play_level7(Game game) {
         }
         if (level.ammunition == INFINITE) {
             sleep_seconds(console, 2);
-            return clear_ending(game, 7, VICTORY, {}, BOSS_REWARD);
+            return clear_ending(game, level_played_by(play_level7), VICTORY);
         }
         if (level.boss == Boss::struck) {
             sleep_seconds(console, 2);

@@ -258,8 +258,6 @@ constexpr const char* CLEARED =
     "你终于看到了管道的尽头 你放下了喷气背包,向着管道尽头的一扇门走去 你瞬间被一股强大的吸力吸了进去...";
 const std::string THE_END = std::string("\n恭喜通关v") + GAME_VERSION + "的全部内容!\n更多内容敬请期待!\n";
 constexpr const char* FAILURE_CLOSING = "按任意键返回首页";
-constexpr int PIPE_RUN = 8;
-constexpr int PIPE_RUN_REWARD = 15;
 
 void the_end(Game game) {
     Console& console = game.console;
@@ -267,7 +265,7 @@ void the_end(Game game) {
     narrate(console, CLEARED);
     put(console, BRIGHT_YELLOW, THE_END);
     reset_colour(console);
-    reward_first_clear(game, PIPE_RUN, PIPE_RUN_REWARD);
+    reward_first_clear(game, level_played_by(play_level8));
     wait_for_key(console);
 }
 

@@ -1,5 +1,7 @@
 #include "levels/rewards.h"
 
+#include "levels/first_clear.h"
+
 namespace qbx {
 
 void tell_coins(Console& console, int coins) {
@@ -13,8 +15,8 @@ void tell_save_failure(Console& console, const std::string& code) {
     put(console, BRIGHT_RED, "存档失败:无法写入./file/userdata.txt,请记下你的存档码:" + code + "\n");
 }
 
-void reward_first_clear(Game game, int level, int coins, std::optional<ClearAchievement> with) {
-    FirstClear clear = first_clear(game.progress, level, coins, with ? with->flag : nullptr);
+void reward_first_clear(Game game, const Level& level, std::optional<ClearAchievement> with) {
+    FirstClear clear = first_clear(game.progress, level, with ? with->flag : nullptr);
     if (!clear.first) return;
     tell_coins(game.console, clear.coins);
     if (clear.achievement_won) put(game.console, BRIGHT_GREEN, with->line);

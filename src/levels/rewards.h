@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "levels/catalog.h"
 #include "levels/game.h"
 
 namespace qbx {
@@ -23,9 +24,9 @@ struct ClearAchievement {
     std::string_view line;  // in bright green
 };
 
-// The first clear of `level` in the record and on screen: the coins, the
+// The first clear of `level` in the record and on screen: its reward, the
 // achievement's line, a failed save's warning. The award's colour stays
 // set for the level's closing line, also after that warning.
-void reward_first_clear(Game game, int level, int coins, std::optional<ClearAchievement> with = {});
+void reward_first_clear(Game game, const Level& level, std::optional<ClearAchievement> with = {});
 
 }  // namespace qbx

@@ -15,9 +15,9 @@ void closing_line(Console& console, std::string_view closing) {
 
 }  // namespace
 
-void intro(Game game, int level, std::string text, std::string_view prompt) {
+void intro(Game game, const Level& level, std::string text, std::string_view prompt) {
     clear_screen(game.console);
-    if (game.progress.saved.chapter_one_cleared != level - 1 || game.progress.run.settings.hide_story) return;
+    if (!next_to_clear(game.progress.saved, level) || game.progress.run.settings.hide_story) return;
     narrate(game.console, std::move(text));
     put(game.console, prompt);
     wait_for_key(game.console);
@@ -33,11 +33,11 @@ void ending(Console& console, std::string text, std::string_view closing) {
     wait_for_key(console);
 }
 
-void clear_ending(Game game, int level, std::string text, std::string_view closing, int coins,
+void clear_ending(Game game, const Level& level, std::string text, std::string_view closing,
                   std::optional<ClearAchievement> with) {
     clear_screen(game.console);
     narrate(game.console, std::move(text));
-    reward_first_clear(game, level, coins, with);
+    reward_first_clear(game, level, with);
     if (!closing.empty()) {
         reset_colour(game.console);
         closing_line(game.console, closing);

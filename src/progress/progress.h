@@ -25,7 +25,7 @@ struct Purchases {
 // What a save code carries.
 struct SavedProgress {
     int coins = 0;
-    int chapter_one_cleared = 0;  // levels cleared in order, 0 to 7
+    int chapter_one_cleared = 0;  // levels cleared in order, in each chapter
     int chapter_two_cleared = 0;
     Achievements achievements;
     Purchases purchases;
@@ -58,25 +58,14 @@ struct Progress {
 
 void add_coins(SavedProgress& saved, int coins);
 
+// How many levels of chapter 1 or 2 are cleared, in order.
+int& cleared_in(SavedProgress& saved, int chapter);
+int cleared_in(const SavedProgress& saved, int chapter);
+
 // A save: the code, and whether the save file took it.
 struct SaveResult {
     std::string code;
     bool written = false;
 };
-
-// What a first clear did, for the screen to tell in this order: the coins
-// paid, the achievement won with them, the save.
-struct FirstClear {
-    bool first = false;  // nothing else happened when false
-    int coins = 0;
-    bool achievement_won = false;
-    SaveResult save;
-};
-
-// The bookkeeping after a clear of chapter-one level 1..7 (`level`) or the
-// chapter-two level (8): on its first clear in order it advances the
-// counter, pays `coins`, gives `with` (when one is named) and saves, so
-// that the saved code carries the achievement.
-FirstClear first_clear(Progress& progress, int level, int coins, bool Achievements::*with = nullptr);
 
 }  // namespace qbx

@@ -1,6 +1,7 @@
 
 #include "console/console.h"
 #include "hub/screens.h"
+#include "levels/catalog.h"
 #include "progress/progress.h"
 #include "support/test_support.h"
 
@@ -15,9 +16,9 @@ class ChapterSelectTest : public GameTest {
 protected:
     // Plays a chapter menu on a terminal that marks colours in its
     // transcript, which then ends with the final screen.
-    std::string played(void (*menu)(Game), const std::string& session) {
+    std::string played(int chapter, const std::string& session) {
         auto& t = script(session, true);
-        play([&] { menu(game()); });
+        play([&] { chapter_screen(game(), chapters()[chapter - 1]); });
         t.finish();
         return t.transcript();
     }
@@ -34,7 +35,7 @@ protected:
 
 TEST_F(ChapterSelectTest, FreshProgress) {
     auto& t = script("");
-    play([&] { chapter_one_screen(game()); });
+    play([&] { chapter_screen(game(), chapters()[0]); });
     EXPECT_GBK_EQ(colors(),
                   "{8}开始冒险吧!\n"
                   "{12}第一关:初探矩阵(冒险中)\n"
@@ -80,7 +81,7 @@ TEST_F(ChapterSelectTest, EveryLevelInTheColourOfItsState) {
         progress.saved.chapter_one_cleared = row.cleared;
         progress.run.settings.show_all_level_names = row.all_names;
         script("");
-        play([&] { chapter_one_screen(game()); });
+        play([&] { chapter_screen(game(), chapters()[0]); });
         EXPECT_GBK_HAS(colors(), "{8}开始冒险吧!\n" + row.levels + "\n{13}温馨提示");
     }
 }
@@ -111,7 +112,7 @@ TEST_F(ChapterSelectTest, KeysStartPlayableLevelsInOrder) {
         progress = {};
         progress.saved.chapter_one_cleared = row.cleared;
         progress.run.settings.show_all_level_names = row.all_names;
-        std::string transcript = played(chapter_one_screen, std::string("key ") + row.keys + "\nkey b\n");
+        std::string transcript = played(1, std::string("key ") + row.keys + "\nkey b\n");
         std::string launch = launch_screen(transcript);
         if (row.started)
             EXPECT_GBK_HAS(launch, LOGO + row.started + "\n");
@@ -145,7 +146,7 @@ TEST_F(ChapterSelectTest, LaunchScreenNamesModeAndRating) {
         progress = {};
         progress.saved.chapter_one_cleared = 7;  // every level open, none with its intro
         progress.run.settings.difficulty = row.difficulty;
-        std::string launch = launch_screen(played(chapter_one_screen, std::string("key ") + row.key + "\nkey ctrl z\n"));
+        std::string launch = launch_screen(played(1, std::string("key ") + row.key + "\nkey ctrl z\n"));
         EXPECT_GBK_HAS(launch, LOGO);
         EXPECT_GBK_HAS(launch, "\n" + row.shown);
     }
@@ -154,7 +155,7 @@ TEST_F(ChapterSelectTest, LaunchScreenNamesModeAndRating) {
 TEST_F(ChapterSelectTest, ALevelCountsDownAndReturnsToTheMainMenu) {
     progress.saved.chapter_one_cleared = 1;
     auto& t = script("key 4\nkey ctrl z\nkey b\n");
-    EXPECT_EQ(play([&] { chapter_one_screen(game()); }), -1);
+    EXPECT_EQ(play([&] { chapter_screen(game(), chapters()[0]); }), -1);
     EXPECT_FALSE(t.script_done());  // the menu was not shown again for B
     EXPECT_GBK_HAS(t.transcript(), "--- 2 clear 3000ms\n");  // the level's first clear, after three seconds
 }
@@ -172,7 +173,7 @@ TEST_F(ChapterSelectTest, ChapterTwo) {
         progress.saved.chapter_one_cleared = 7;
         progress.saved.chapter_two_cleared = row.cleared;
         script("");
-        play([&] { chapter_two_screen(game()); });
+        play([&] { chapter_screen(game(), chapters()[1]); });
         EXPECT_GBK_EQ(colors(), "{8}开始冒险吧!\n" + row.level +
                                     "\n"
                                     "{13}温馨提示:关卡内按Ctrl+Z可退出关卡,播放剧情时按Ctrl+Z优先跳过剧情!\n"
@@ -185,9 +186,9 @@ TEST_F(ChapterSelectTest, ChapterTwo) {
 TEST_F(ChapterSelectTest, ChapterTwoKeys) {
     progress.saved.chapter_one_cleared = 7;
     progress.run.settings.difficulty = Difficulty::easy;
-    EXPECT_GBK_HAS(launch_screen(played(chapter_two_screen, "key 5\nkey 4\nkey ctrl z\n")),
+    EXPECT_GBK_HAS(launch_screen(played(2, "key 5\nkey 4\nkey ctrl z\n")),
                    LOGO + "第八关:计算小能手\n{8}当前难度:{10}简单模式\n{13}综合难度:1.3 坑人指数:1.4\n" + COUNTDOWN);
-    played(chapter_two_screen, "key 5\nkey b\n");
+    played(2, "key 5\nkey b\n");
     EXPECT_TRUE(term().script_done());
     EXPECT_EQ(launch_screen(term().transcript()), "");
 }

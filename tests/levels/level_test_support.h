@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "levels/maze.h"
+#include "progress/save_code.h"
 #include "platform/gbk.h"
 #include "support/test_support.h"
 
@@ -79,6 +80,17 @@ inline Position player_in(const std::vector<std::string>& grid) {
         for (int col = 0; 2 * col < static_cast<int>(grid[row].size()); ++col)
             if (shown_at(grid, {row, col}) == "我") return {row, col};
     return {-1, -1};
+}
+
+// The code the encoder writes for a record: what a clear is expected to
+// leave in the save file, whatever the code's format.
+inline std::string code_of(int coins, int chapter_one, int chapter_two = 0, Achievements achievements = {}) {
+    SavedProgress saved;
+    saved.coins = coins;
+    saved.chapter_one_cleared = chapter_one;
+    saved.chapter_two_cleared = chapter_two;
+    saved.achievements = achievements;
+    return save_code(saved);
 }
 
 // A level test plays several attempts in one working directory: each
