@@ -189,7 +189,11 @@ int play(const std::string& record_file) {
     try {
         NativeTerminal terminal;
         std::unique_ptr<qbx::platform::RecordingTerminal> recorder;
-        if (session.is_open()) recorder = std::make_unique<qbx::platform::RecordingTerminal>(terminal, session);
+        if (session.is_open()) {
+            qbx::platform::FramedTerminal& clock = terminal;
+            recorder = std::make_unique<qbx::platform::RecordingTerminal>(
+                terminal, session, [&clock] { return clock.now_ns() / 1'000'000; });
+        }
         qbx::platform::Terminal& game_terminal = recorder ? *recorder : static_cast<qbx::platform::Terminal&>(terminal);
         GameExit end = qbx::run_game(game_terminal);
         status = end.status;

@@ -28,6 +28,8 @@ public:
     void message_box(std::string_view caption, std::string_view text) override;
     void download(const std::string& url, const std::string& path) final;
     long long clock_seconds() final;
+    // The monotonic clock, in nanoseconds.
+    virtual std::int64_t now_ns() = 0;
 
 protected:
     // What the game has written, and what the console shows of it.
@@ -42,7 +44,6 @@ protected:
     virtual void wait_for_press(bool closes_box) = 0;
     // Blocks until the monotonic clock reaches `deadline_ns`.
     virtual void wait_until(std::int64_t deadline_ns) = 0;
-    virtual std::int64_t now_ns() = 0;
     // Fetches url into the file at path, as download() promises.
     virtual void fetch(const std::string& url, const std::string& path) = 0;
 

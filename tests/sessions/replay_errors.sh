@@ -23,6 +23,8 @@ no name|"$qbx" --replay ''|2
 no such file|"$qbx" --replay missing.session|2
 full disk|"$qbx" --replay ok.session >/dev/full|2
 closed output|"$qbx" --replay ok.session >&-|2
+a newer format|printf 'qbx-session 9 qbx 9.0\nline Q0000\n' >new.session; "$qbx" --replay new.session|3
+not a session|printf '{"version": 2}\n' >cast.json; "$qbx" --replay cast.json|3
 a good session|"$qbx" --replay ok.session|0
 CASES
 exit $failed

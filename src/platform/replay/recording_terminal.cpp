@@ -1,19 +1,56 @@
 #include "platform/replay/recording_terminal.h"
 
+#include <algorithm>
+
 #include "platform/file_start.h"
 #include "platform/gbk.h"
+#include "platform/replay/screen_check.h"
+#include "platform/replay/session_script.h"
 
 namespace qbx::platform {
 namespace {
 
 // The version file's first line as far as the game reads it.
 constexpr std::size_t RECORDED_LINE_LIMIT = 4096;
+// The longest wait a session line can say (11 days).
+constexpr long long LONGEST_WAIT_MS = 999'999'999;
 
 }  // namespace
 
-RecordingTerminal::RecordingTerminal(Terminal& inner, std::ostream& session)
-    : ForwardingTerminal(inner), session_(session) {
-    put("# recorded by qbx\nclock " + std::to_string(inner_.clock_seconds()) + "\n");
+RecordingTerminal::RecordingTerminal(Terminal& inner, std::ostream& session, WaitClock clock)
+    : ForwardingTerminal(inner), session_(session), clock_(std::move(clock)), screen_(CHECKED_WINDOW) {
+    put(std::string(SESSION_FORMAT_WORD) + " " + std::to_string(SESSION_FORMAT) + " qbx " + QBX_VERSION + "\nclock " +
+        std::to_string(inner_.clock_seconds()) + "\n");
+}
+
+void RecordingTerminal::write(std::string_view gbk) {
+    screen_.write(gbk);
+    inner_.write(gbk);
+}
+
+void RecordingTerminal::set_attribute(int attribute) {
+    screen_.set_attribute(attribute);
+    inner_.set_attribute(attribute);
+}
+
+void RecordingTerminal::clear_screen() {
+    screen_.clear();
+    inner_.clear_screen();
+}
+
+void RecordingTerminal::set_cursor_visible(bool visible) {
+    screen_.set_cursor_visible(visible);
+    inner_.set_cursor_visible(visible);
+}
+
+RecordingTerminal::Wait RecordingTerminal::begin_wait() {
+    write_intervals();
+    return {clock_(), check_value(screen_)};
+}
+
+void RecordingTerminal::end_wait(const Wait& wait) {
+    const long long took = std::clamp(clock_() - wait.start_ms, 0LL, LONGEST_WAIT_MS);
+    put("wait " + std::to_string(took) + " " + wait.check + "\n");
 }
 
 // A session that cannot be written (a full disk) stops the game: playing
@@ -86,21 +123,25 @@ void RecordingTerminal::write_intervals() {
 }
 
 void RecordingTerminal::wait_key() {
-    write_intervals();
+    const Wait wait = begin_wait();
     inner_.wait_key();
+    end_wait(wait);
     record_keys();
 }
 
 void RecordingTerminal::message_box(std::string_view caption, std::string_view text) {
-    write_intervals();
+    const Wait wait = begin_wait();
     inner_.message_box(caption, text);
+    end_wait(wait);
     put("key enter\n");
 }
 
 bool RecordingTerminal::read_line(std::string& line) {
-    write_intervals();
+    const Wait wait = begin_wait();
     bool typed = inner_.read_line(line);
+    end_wait(wait);
     put((typed ? "line " + gbk_to_utf8(line) : std::string("eof")) + "\n");
+    if (typed) screen_.write(line + "\n");  // the console's echo
     return typed;
 }
 

@@ -2,6 +2,7 @@
 // can be replayed exactly (`qbx --record FILE`, then `qbx --replay FILE`).
 #pragma once
 
+#include <functional>
 #include <ostream>
 #include <set>
 #include <stdexcept>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "platform/forwarding_terminal.h"
+#include "platform/screen_model.h"
 
 namespace qbx::platform {
 
@@ -17,9 +19,18 @@ struct SessionNotWritten : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// Milliseconds on a clock that only goes forward (the terminal's): how
+// long the player takes at a wait.
+using WaitClock = std::function<long long()>;
+
 class RecordingTerminal : public ForwardingTerminal {
 public:
-    RecordingTerminal(Terminal& inner, std::ostream& session);
+    RecordingTerminal(Terminal& inner, std::ostream& session, WaitClock clock);
+
+    void write(std::string_view gbk) override;
+    void set_attribute(int attribute) override;
+    void clear_screen() override;
+    void set_cursor_visible(bool visible) override;
 
     bool key_held(int virtual_key) override;
     void wait_key() override;
@@ -38,6 +49,14 @@ private:
     void end_interval();
     void write_intervals();
     void put(const std::string& lines);
+    // Before each wait's own line: how long the player took there, and
+    // the check value of the screen they saw.
+    struct Wait {
+        long long start_ms;
+        std::string check;
+    };
+    Wait begin_wait();
+    void end_wait(const Wait& wait);
 
     struct Interval {
         std::set<int> keys;
@@ -45,6 +64,8 @@ private:
     };
 
     std::ostream& session_;
+    WaitClock clock_;
+    ScreenModel screen_;  // what the game has drawn, for its check values
     std::set<int> polled_held_;
     int interval_ms_ = -1;  // the last sleep's; -1: none since the last wait
     std::vector<Interval> intervals_;

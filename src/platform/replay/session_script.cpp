@@ -111,8 +111,25 @@ std::string printable(std::string_view text) {
 
 namespace {
 
-// The event on one line; false for a blank or comment line.
-bool parse_line(std::string raw, int line_no, SessionEvent& e) {
+bool is_check_value(const std::string& word) {
+    return word.size() == 8 && word.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
+
+int parse_format(const std::vector<std::string>& words, int line_no) {
+    const std::string number = words.size() > 1 ? words[1] : "";
+    if (!all_digits(number) || number.size() > 4)
+        fail(line_no, "the format line needs a format number, got '" + printable(number) + "'");
+    const int format = std::stoi(number);
+    if (format < 1 || format > SESSION_FORMAT)
+        fail(line_no, "this session is of format " + number + ", which this qbx (" + QBX_VERSION +
+                          ") cannot read: it reads formats up to " + std::to_string(SESSION_FORMAT) +
+                          " (a newer qbx wrote it?)");
+    return format;
+}
+
+// The event on one line; false for a blank or comment line. `first_event`: no
+// event line came before it.
+bool parse_line(std::string raw, int line_no, bool first_event, SessionEvent& e) {
     if (!raw.empty() && raw.back() == '\r') raw.pop_back();
     std::istringstream first(raw);
     std::string verb;
@@ -161,6 +178,18 @@ bool parse_line(std::string raw, int line_no, SessionEvent& e) {
         e.kind = SessionEvent::clock;
         if (words.size() != 2) fail(line_no, "clock needs seconds");
         e.seconds = parse_seconds(words[1], line_no);
+    } else if (verb == "wait") {
+        e.kind = SessionEvent::wait;
+        if (words.size() != 3 || !is_check_value(words[2])) fail(line_no, "wait needs a time in ms and a check value");
+        e.ms = parse_ms(words[1], line_no);
+        e.check = words[2];
+    } else if (verb == SESSION_FORMAT_WORD) {
+        if (!first_event) fail(line_no, "the format line comes before every other line of a session");
+        e.kind = SessionEvent::format;
+        e.format_number = parse_format(words, line_no);
+        for (size_t i = 2; i < words.size(); ++i) e.text += (i > 2 ? " " : "") + printable(words[i]);
+    } else if (first_event) {
+        fail(line_no, "not a qbx session: unknown event '" + printable(verb) + "'");
     } else {
         fail(line_no, "unknown event '" + printable(verb) + "'");
     }
@@ -198,7 +227,8 @@ bool SessionReader::read_ahead() {
             break;
         }
         if (line_no == 1 && raw.starts_with(BYTE_ORDER_MARK)) raw.erase(0, BYTE_ORDER_MARK.size());
-        has_next_ = parse_line(std::move(raw), line_no, next_);
+        has_next_ = parse_line(std::move(raw), line_no, !seen_event_, next_);
+        seen_event_ = seen_event_ || has_next_;
     }
     return has_next_;
 }

@@ -13,16 +13,26 @@
 
 namespace qbx::platform {
 
+// The format a recording names on its first line ("qbx-session 2 qbx
+// 1.1.1"); a session without that line is of format 1, which knows no
+// `wait` lines.
+inline constexpr int SESSION_FORMAT = 2;
+inline constexpr std::string_view SESSION_FORMAT_WORD = "qbx-session";
+
 struct SessionEvent {
-    enum Kind { key, tap, line, eof, hold, idle, download, clock } kind;
+    enum Kind { key, tap, line, eof, hold, idle, download, clock, wait, format } kind;
     std::vector<int> keys;  // virtual-key codes
-    int ms = -1;            // key ... for MS, hold, idle; -1 when not given
-    std::string text;       // line (GBK), download (as written)
+    int ms = -1;            // key ... for MS, hold, idle, wait; -1 when not given
+    std::string text;       // line (GBK), download (as written), format (the program that wrote it)
     long long seconds = 0;  // clock
+    std::string check;      // wait: the screen's check value, 8 hex digits
+    int format_number = 0;  // format
     int line_no = 0;
 
     bool is_timed() const { return kind == hold || kind == idle; }
-    bool is_directive() const { return kind == download || kind == clock; }
+    // Lines that say something about the session or the wait ahead: a
+    // replay takes them in as it passes them, they end no wait.
+    bool is_directive() const { return kind == download || kind == clock || kind == wait || kind == format; }
 };
 
 struct SessionSyntaxError : std::runtime_error {
@@ -58,6 +68,7 @@ private:
     SessionEvent next_{};
     bool has_next_ = false;
     bool at_end_ = false;
+    bool seen_event_ = false;  // any event or directive line so far
     int line_no_ = 1;
 };
 

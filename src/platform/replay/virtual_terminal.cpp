@@ -127,10 +127,9 @@ void VirtualTerminal::event(const std::string& gbk) { emit("! " + visible(gbk) +
 void VirtualTerminal::take_directives() {
     while (!events_.empty() && events_.front().is_directive()) {
         const SessionEvent& e = events_.front();
-        if (e.kind == SessionEvent::download)
-            download_text_ = e.text;
-        else
-            clock_base_ = e.seconds;
+        if (e.kind == SessionEvent::download) download_text_ = e.text;
+        if (e.kind == SessionEvent::clock) clock_base_ = e.seconds;
+        if (e.kind == SessionEvent::wait) pending_wait_ = e;
         events_.pop_front();
     }
 }
@@ -157,7 +156,8 @@ void VirtualTerminal::advance_timed() {
 }
 
 void VirtualTerminal::mismatch(const std::string& expected) const {
-    static const char* const names[] = {"key", "tap", "line", "eof", "hold", "idle", "download", "clock"};
+    static const char* const names[] = {"key",  "tap",      "line",  "eof",  "hold",
+                                        "idle", "download", "clock", "wait", "qbx-session"};
     const SessionEvent& e = events_.front();
     throw ScriptMismatch("line " + std::to_string(e.line_no) + ": expected " + expected + ", found " +
                          names[e.kind]);
@@ -184,6 +184,7 @@ void VirtualTerminal::wait_key() {
     if (e.kind != SessionEvent::key && e.kind != SessionEvent::tap) mismatch("key or tap");
     held_ = e.kind == SessionEvent::key ? e.keys : std::vector<int>{};
     held_until_ = e.ms >= 0 ? now_ms_ + e.ms : -1;
+    answer_wait();
     consume();
 }
 
@@ -207,16 +208,21 @@ void VirtualTerminal::message_box(std::string_view caption, std::string_view tex
     if (!closes) mismatch("key enter");
     held_ = e.kind == SessionEvent::key ? e.keys : std::vector<int>{};
     held_until_ = -1;
+    answer_wait();
     consume();
 }
 
 bool VirtualTerminal::read_line(std::string& line) {
-    if (eof_) return false;  // nothing more can be typed: no wait, no dump
+    if (eof_) {  // nothing more can be typed: no wait, no dump
+        answered_wait_.reset();
+        return false;
+    }
     dump("line");
     skip_timed();
     if (events_.empty()) throw ScriptEnd{};
     const SessionEvent& e = events_.front();
     held_.clear();
+    answer_wait();
     if (e.kind == SessionEvent::eof) {
         eof_ = true;
         consume();

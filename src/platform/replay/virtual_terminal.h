@@ -4,8 +4,10 @@
 #pragma once
 
 #include <deque>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/replay/session_script.h"
@@ -72,6 +74,9 @@ public:
     // screens before and after), so a transcript of a long run can be read.
     void summarise_real_time() { summarise_real_time_ = true; }
     bool script_done() const { return events_.empty(); }
+    // The `wait` line a recording wrote for the wait the script answered
+    // last (key, line or box), when it wrote one.
+    const std::optional<SessionEvent>& answered_wait() const { return answered_wait_; }
 
 private:
     struct Cell {
@@ -85,6 +90,8 @@ private:
     std::string render_line(const std::vector<Cell>& line, bool colors) const;
 
     void take_directives();
+    // The script answers a wait with its next line.
+    void answer_wait() { answered_wait_ = std::exchange(pending_wait_, std::nullopt); }
     void consume();
     void skip_timed();
     void advance_timed();
@@ -115,6 +122,8 @@ private:
     long long timed_start_ = 0;
     bool eof_ = false;
     std::string download_text_;
+    std::optional<SessionEvent> pending_wait_;  // taken in, for the next wait
+    std::optional<SessionEvent> answered_wait_;
 };
 
 }  // namespace qbx::platform

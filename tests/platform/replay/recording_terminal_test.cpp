@@ -1,6 +1,8 @@
 #include "platform/replay/recording_terminal.h"
 
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "hub/main_menu.h"
@@ -19,7 +21,7 @@ TEST_F(RecordingTest, ARecordedGameReplaysToTheSameScreens) {
         "clock 77\nline Q0000 1\ndownload 5\nkey 0\nkey ctrl e\nkey 4\nkey enter\ntap 1\nkey enter\nkey b\n";
     auto& original = script(played);
     std::ostringstream session;
-    platform::RecordingTerminal recorder(original, session);
+    platform::RecordingTerminal recorder(original, session, [] { return 0LL; });
     play([&] { sign_in_then_menu(recorder); });
 
     platform::VirtualTerminal replayed(session.str());
@@ -27,6 +29,33 @@ TEST_F(RecordingTest, ARecordedGameReplaysToTheSameScreens) {
 
     EXPECT_GBK_EQ(replayed.transcript(), original.transcript());
     EXPECT_TRUE(replayed.script_done());
+}
+
+// A recording names its format and the game, and says before each wait's
+// line how long the player took there and what the screen was.
+TEST_F(RecordingTest, WaitsKeepThePlayersTimeAndTheScreensCheckValue) {
+    auto& original = script("line Q0000\nline 0\nkey b\nkey b\n");
+    std::ostringstream session;
+    long long now = 0;
+    platform::RecordingTerminal recorder(original, session, [&now] { return now += 700; });
+    play([&] { sign_in_then_menu(recorder); });
+
+    std::istringstream lines(session.str());
+    std::string first;
+    std::getline(lines, first);
+    EXPECT_EQ(first, std::string("qbx-session 2 qbx ") + QBX_VERSION);
+    std::vector<std::string> checks;
+    for (const auto& e : platform::parse_session(session.str())) {
+        if (e.kind != platform::SessionEvent::wait) continue;
+        EXPECT_EQ(e.ms, 700);
+        checks.push_back(e.check);
+    }
+    ASSERT_EQ(checks.size(), 4u) << session.str();
+    // The code's prompt and the network question are different screens;
+    // the main menu shown twice is the same one.
+    EXPECT_NE(checks[0], checks[1]);
+    EXPECT_NE(checks[1], checks[2]);
+    EXPECT_EQ(checks[2], checks[3]);
 }
 
 // Held keys between sleeps: Ctrl+Z cutting the story short, W steering
@@ -37,7 +66,7 @@ TEST_F(RecordingTest, HeldKeysBetweenSleepsReplayAsPlayed) {
         "key enter\n";
     auto& original = script(played);
     std::ostringstream session;
-    platform::RecordingTerminal recorder(original, session);
+    platform::RecordingTerminal recorder(original, session, [] { return 0LL; });
     Console recording(recorder);
     play([&] { play_level8({recording, progress}); });
     EXPECT_GBK_HAS(original.transcript(), "你一头撞在了墙壁上");

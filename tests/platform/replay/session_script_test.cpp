@@ -46,6 +46,17 @@ TEST(SessionScript, ReadsExactlyWhatItCanAndSaysWhatNot) {
         {"key \xc2\x9b" "a\n", "unknown key '\\xc2\\x9ba'", "", 0},
         {"line " + std::string(MAX_SESSION_LINE, 'a') + "\n", "line 1: longer than", "", 0},
         {std::string(MAX_SESSION_LINE + 1, '\0'), "line 1: longer than", "", 0},
+        // What a recording says of itself and of each wait.
+        {"# by hand\nqbx-session 2 qbx 1.1.1\n", "", "qbx 1.1.1", 0},
+        {"qbx-session 1\n", "", "", 0},
+        {"qbx-session 3 qbx 9.0\n", "line 1: this session is of format 3, which this qbx", "", 0},
+        {"qbx-session two\n", "needs a format number, got 'two'", "", 0},
+        {"clock 5\nqbx-session 2\n", "line 2: the format line comes before every other line", "", 0},
+        {"{\"version\": 2, \"width\": 80}\n", "line 1: not a qbx session: unknown event '{\"version\":'", "", 0},
+        {"wait 1500 0123abcd\n", "", "", 0},
+        {"wait 1500 0123ABCD\n", "line 1: wait needs a time in ms and a check value", "", 0},
+        {"wait 1500\n", "wait needs a time in ms and a check value", "", 0},
+        {"wait -3 0123abcd\n", "expected a time in ms, got '-3'", "", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(printable(c.text.substr(0, 40)));
