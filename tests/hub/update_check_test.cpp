@@ -61,7 +61,7 @@ class CurlTerminal : public platform::VirtualTerminal {
 public:
     CurlTerminal() : VirtualTerminal("") {}
     void download(const std::string& url, const std::string& path) override {
-        platform::download_with_curl(url, path);
+        platform::download_with_curl(url, path, [] {});
     }
 };
 

@@ -62,6 +62,23 @@ int wait_for(pid_t pid) {
     return -1;
 }
 
+// A stop that reaches the program (one to the whole process group, as a
+// shell's Ctrl+Z sends) is the game's as well: the game follows it, and
+// once the game goes on, so does the program, however it was continued.
+int wait_following_stops(pid_t pid, const std::function<void()>& follow_stop) {
+    int status = 0;
+    for (;;) {
+        if (waitpid(pid, &status, WUNTRACED) < 0) {
+            if (errno == EINTR) continue;
+            return -1;
+        }
+        if (!WIFSTOPPED(status)) break;
+        follow_stop();
+        kill(pid, SIGCONT);
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 }  // namespace
 
 bool start_detached(const std::vector<std::string>& argv) {
@@ -76,21 +93,22 @@ bool start_detached(const std::vector<std::string>& argv) {
     return wait_for(middle) == 0;
 }
 
-int run_into_file(const std::vector<std::string>& argv, const std::string& path) {
+int run_into_file(const std::vector<std::string>& argv, const std::string& path,
+                  const std::function<void()>& follow_stop) {
     FileReplacement output(path);
     if (!output.ok() || argv.empty()) return -1;
     pid_t pid = spawn(argv, output.fd(), false);
-    int status = pid > 0 ? wait_for(pid) : -1;
+    int status = pid > 0 ? wait_following_stops(pid, follow_stop) : -1;
     if (status != 0) return status;
     return output.commit() ? 0 : -1;
 }
 
-void download_with_curl(const std::string& url, const std::string& path) {
+void download_with_curl(const std::string& url, const std::string& path, const std::function<void()>& follow_stop) {
     // Whatever a failed transfer wrote is not a version file.
     std::vector<std::string> argv = {"curl"};
     for (const std::string& option : curl_options()) argv.push_back(option);
     argv.push_back(url);
-    if (run_into_file(argv, path) != 0) replace_file(path, "");
+    if (run_into_file(argv, path, follow_stop) != 0) replace_file(path, "");
 }
 
 }  // namespace qbx::platform

@@ -153,7 +153,11 @@ void PosixTerminal::open_url(const std::string& url) {
 #endif
 }
 
-void PosixTerminal::fetch(const std::string& url, const std::string& path) { download_with_curl(url, path); }
+// A stop that halts the download stops the game with it, the terminal put
+// back; on the continue the screen is painted again at once.
+void PosixTerminal::fetch(const std::string& url, const std::string& path) {
+    download_with_curl(url, path, [this] { flush(); });
+}
 
 KeyMode probe_key_mode() {
     TtyModes modes(STDIN_FILENO, STDOUT_FILENO);
