@@ -9,9 +9,15 @@ build:
 
 # The game plays in this folder: its save and version files land here
 # (git ignores them) and it reads the notice pages of strings/ here.
-# Ctrl+C is how a player leaves, so its status 130 is no failure.
+# Ctrl+C is how a player leaves, so its status 130 is no failure, and the
+# game's own ending on a refused save code (status 1) is no broken build:
+# both are told in words, not as make's error. Any other status fails.
 play: build
-	@./build/release/qbx || [ $$? -eq 130 ]
+	@./build/release/qbx; status=$$?; case $$status in \
+	    0 | 130) ;; \
+	    1) echo "make play: the game ended on its own error (status 1), told above: nothing is broken" ;; \
+	    *) exit $$status ;; \
+	esac
 
 # The fast tiers (unit, session, emulated tests) on the test build: the
 # loop to run after every edit.

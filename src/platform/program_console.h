@@ -18,7 +18,8 @@ KeyMode probe_key_mode();
 std::string describe_key_mode(KeyMode mode);
 
 // Repeats a GBK message on the main screen after the game's own screen is
-// gone, so the player sees why the game ended.
+// gone, so the player sees why the game ended. A window that would close
+// with the game (a double-clicked qbx.exe) stays until a key is pressed.
 void tell_after_exit(std::string_view gbk);
 
 }  // namespace qbx::platform

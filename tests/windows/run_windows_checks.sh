@@ -4,9 +4,10 @@
 # every recorded journey of tests/sessions through --replay, compared with
 # its expected screens as on Linux, drives the console backend in a
 # terminal (console_under_wine.py), reads the mazes back from a console
-# window (console_window_under_wine.py), checks that a save takes away what
-# a killed game left, and builds the zip a player unpacks,
-# whose stripped qbx.exe plays from another folder.
+# window (console_window_under_wine.py), types at a console window of the
+# game's own (console_window_keys_under_wine.py), checks that a save takes
+# away what a killed game left, and builds the zip a player unpacks, whose
+# stripped qbx.exe plays from another folder.
 #
 # usage: run_windows_checks.sh SOURCE_DIR
 # Exits 77 (skipped) when MinGW-w64 or Wine is missing, unless CI is set.
@@ -75,6 +76,14 @@ elif [ -n "${CI:-}" ]; then
     failed+=("the mazes in a Wine console window (xvfb-run or wineconsole missing)")
 else
     echo "skipped: the mazes in a Wine console window (needs xvfb-run and wineconsole)"
+fi
+if command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v wineconsole >/dev/null; then
+    python3 "$here/console_window_keys_under_wine.py" "$build/qbx.exe" "$build/strings" ||
+        failed+=("keys typed at a Wine console window")
+elif [ -n "${CI:-}" ]; then
+    failed+=("keys typed at a Wine console window (Xvfb, xdotool or wineconsole missing)")
+else
+    echo "skipped: keys typed at a Wine console window (needs xvfb, xdotool and wineconsole)"
 fi
 
 # The zip: one folder holding qbx.exe without symbols or debug information,

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/exit_status.h"
+#include "platform/windows/closing_window.h"
 #include "platform/windows/console_output.h"
 #include "platform/windows/key_event.h"
 #include "platform/windows/process.h"
@@ -212,10 +213,12 @@ void tell_after_exit(std::string_view gbk) {
     std::wstring text = widen(std::string(gbk) + "\n");
     HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
     DWORD mode = 0, written = 0;
-    if (GetConsoleMode(err, &mode))
-        WriteConsoleW(err, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-    else  // redirected: UTF-8, as the replays write
+    if (!GetConsoleMode(err, &mode)) {  // redirected: UTF-8, as the replays write
         std::fputs(narrow(text, UTF8_CODE_PAGE).c_str(), stderr);
+        return;
+    }
+    WriteConsoleW(err, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    if (console_closes_with_game()) wait_for_key_before_closing();
 }
 
 }  // namespace qbx::platform
