@@ -14,21 +14,32 @@ namespace {
 
 enum Code { DOOR = 2, LOOKALIKE = 3, HOLLOW = 9 };
 
-constexpr int LAYOUT[12][12] = {
-    // 0  1  2  3  4  5  6  7  8  9 10 11
-    {1, 3, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},  // 0
-    {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1},  // 1
-    {1, 9, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1},  // 2
-    {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1},  // 3
-    {1, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},  // 4
-    {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1},  // 5
-    {1, 9, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1},  // 6
-    {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1},  // 7
-    {1, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},  // 8
-    {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3},  // 9
-    {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 1},  // 10
-    {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},  // 11
+constexpr Symbol LEGEND[] = {
+    {' ', FLOOR},
+    {'#', WALL},
+    {'D', DOOR},
+    {'L', LOOKALIKE},
+    {'H', HOLLOW},
 };
+
+constexpr char MAP[12][12 + 1] = {
+    //           1
+    // 012345678901
+      "#L##########",  // 0
+      "#          #",  // 1
+      "#H######## #",  // 2
+      "#          #",  // 3
+      "# ##########",  // 4
+      "#          #",  // 5
+      "#H######## #",  // 6
+      "#          #",  // 7
+      "# ##########",  // 8
+      "#          L",  // 9
+      "##########D#",  // 10
+      "############",  // 11
+};
+
+constexpr auto LAYOUT = read_map(MAP, LEGEND);
 
 constexpr CellKind CELLS[] = {
     // code     glyph  colour         blocks
@@ -45,12 +56,15 @@ constexpr Position BEFORE_THE_HOLE{9, 10};
 constexpr Position BELOW_THE_HOLLOW_WALLS{9, 1};
 constexpr Position PHANTOM_SEAL{8, 1};
 constexpr int DOOR_COLUMN = 10;
+constexpr Position OFF_COLOUR_WALLS[] = {{2, 1}, {6, 1}};
+constexpr Position LOOKALIKE_BESIDE_THE_DOOR{9, 11};
 
 // The off-colour walls are real in easy mode, the look-alike beside the
 // door's front cell is real in hard mode.
 void by_difficulty(Maze& maze, Difficulty mode) {
-    if (mode == Difficulty::easy) cell(maze, {2, 1}) = cell(maze, {6, 1}) = WALL;
-    if (mode == Difficulty::hard) cell(maze, {9, 11}) = WALL;
+    if (mode == Difficulty::easy)
+        for (Position at : OFF_COLOUR_WALLS) cell(maze, at) = WALL;
+    if (mode == Difficulty::hard) cell(maze, LOOKALIKE_BESIDE_THE_DOOR) = WALL;
 }
 
 constexpr const char* INTRO =
@@ -89,17 +103,23 @@ constexpr const char* HARD_CLEAR =
 constexpr const char* HOLE_CLEAR = "你发现墙上有一个洞,你钻了过去,眼前豁然开朗 已解锁第三关:我的密码!";
 constexpr const char* FAILURE_CLOSING = "按任意键回到首页";
 
-const char* header(int task) {
+// The task the header sets, in the order they come.
+enum class Task { not_left, not_right, not_the_door };
+
+const char* header(Task task) {
     switch (task) {
-    case 1: return "任务1:不要向左走!";
-    case 2: return "任务2:不要向右走!";
-    default: return "任务3:不要进门!";
+    case Task::not_left: return "任务1:不要向左走!";
+    case Task::not_right: return "任务2:不要向右走!";
+    case Task::not_the_door: return "任务3:不要进门!";
     }
+    return "";
 }
 
 // Hard mode shows the door rule in the wrong colour: the clue that the
 // door itself is the way out.
-int header_colour(int task, Difficulty mode) { return task == 3 && mode == Difficulty::hard ? RED : BRIGHT_MAGENTA; }
+int header_colour(Task task, Difficulty mode) {
+    return task == Task::not_the_door && mode == Difficulty::hard ? RED : BRIGHT_MAGENTA;
+}
 
 // The kill command is typed one letter a turn, each exactly as often as
 // it occurs in "kill"; a letter pressed once too often spoils it.
@@ -132,38 +152,39 @@ void play_level2(Game game) {
     Maze maze = make_maze(LAYOUT, CELLS, BOUNDS, START);
     by_difficulty(maze, mode);
     Position& me = maze.player;
-    int task = 1;
+    Task task = Task::not_left;
     Letters typed;
 
     for (;;) {
         turn_screen(console, maze, header_colour(task, mode), header(task));
 
         if (key_down(console, 'D')) {
-            if (task == 3 && mode != Difficulty::hard && me == BEFORE_THE_HOLE) return clear_ending(game, level_played_by(play_level2), HOLE_CLEAR);
-            if (task == 2) return ending(console, SPRING_FAILURE, FAILURE_CLOSING);
+            if (task == Task::not_the_door && mode != Difficulty::hard && me == BEFORE_THE_HOLE)
+                return clear_ending(game, level_played_by(play_level2), HOLE_CLEAR);
+            if (task == Task::not_right) return ending(console, SPRING_FAILURE, FAILURE_CLOSING);
             step(maze, RIGHT);
         }
         if (key_down(console, 'A')) {
-            if (task == 1) return ending(console, SPIKE_FAILURE, FAILURE_CLOSING);
-            if (task == 2)
+            if (task == Task::not_left) return ending(console, SPIKE_FAILURE, FAILURE_CLOSING);
+            if (task == Task::not_right)
                 event_narration(console, WALL_BUMP);
             else
                 step(maze, LEFT);
         }
         if (key_down(console, 'S')) {
-            if (task != 2) {
+            if (task != Task::not_right) {
                 step(maze, DOWN);
             } else if (me.row + 1 > BOUNDS.bottom || cell(maze, {me.row + 1, me.col}) == WALL) {
                 event_narration(console, WALL_BUMP);
             }
         }
-        if (me == THE_DOOR && task == 3) {
+        if (me == THE_DOOR && task == Task::not_the_door) {
             if (mode == Difficulty::hard) return hard_clear(game);
             return ending(console, DOOR_FAILURE, FAILURE_CLOSING);
         }
         if (key_down(console, 'W')) {
             if (me == START && mode == Difficulty::easy) {
-                task = 2;
+                task = Task::not_right;
                 me = BELOW_THE_HOLLOW_WALLS;
                 cell(maze, PHANTOM_SEAL) = WALL;
                 event_narration(console, PHANTOM_BLOCK);
@@ -175,22 +196,22 @@ void play_level2(Game game) {
         }
         if (ctrl_chord(console, 'Z')) return;
 
-        if (key_down(console, 'T') && task == 2) {
+        if (key_down(console, 'T') && task == Task::not_right) {
             if (mode == Difficulty::hard) {
                 event_narration(console, TELEPORT_REFUSED);
             } else {
-                task = 3;
+                task = Task::not_the_door;
                 me.col = DOOR_COLUMN;
                 event_narration(console, TELEPORT);
             }
         }
-        if (task == 2 && mode == Difficulty::hard) count_letters(console, typed);
-        if (me == BELOW_THE_HOLLOW_WALLS && task == 1 && mode != Difficulty::easy) {
+        if (task == Task::not_right && mode == Difficulty::hard) count_letters(console, typed);
+        if (me == BELOW_THE_HOLLOW_WALLS && task == Task::not_left && mode != Difficulty::easy) {
             event_narration(console, HOLLOW_WALLS);
-            task = 2;
+            task = Task::not_right;
         }
-        if (task == 2 && mode == Difficulty::hard && spells_kill(typed)) {
-            task = 3;
+        if (task == Task::not_right && mode == Difficulty::hard && spells_kill(typed)) {
+            task = Task::not_the_door;
             me.col = DOOR_COLUMN;
             event_narration(console, KILL_COMMAND);
         }

@@ -17,24 +17,34 @@ namespace {
 
 enum Code { DOOR = 2, TV = 3, PHILOSOPHER = 9 };
 
-constexpr int LAYOUT[15][15] = {
-    // 0  1  2  3  4  5  6  7  8  9 10 11 12 13 14
-    {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},  // 0
-    {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1},  // 1
-    {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1},  // 2
-    {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1},  // 3
-    {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1},  // 4
-    {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1},  // 5
-    {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1},  // 6
-    {1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 1},  // 7
-    {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1},  // 8
-    {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1},  // 9
-    {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1},  // 10
-    {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1},  // 11
-    {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1},  // 12
-    {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1},  // 13
-    {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},  // 14
+constexpr Symbol LEGEND[] = {
+    {' ', FLOOR},
+    {'#', WALL},
+    {'D', DOOR},
+    {'T', TV},
 };
+
+constexpr char MAP[15][15 + 1] = {
+    //           1
+    // 012345678901234
+      "###############",  // 0
+      "#             #",  // 1
+      "#             #",  // 2
+      "#             #",  // 3
+      "#             #",  // 4
+      "#             #",  // 5
+      "#             #",  // 6
+      "#D         T  #",  // 7
+      "#             #",  // 8
+      "#             #",  // 9
+      "#             #",  // 10
+      "#             #",  // 11
+      "#             #",  // 12
+      "#             #",  // 13
+      "###############",  // 14
+};
+
+constexpr auto LAYOUT = read_map(MAP, LEGEND);
 
 // Nothing blocks: the column bounds and the spikes keep the player inside.
 constexpr CellKind CELLS[] = {
@@ -48,7 +58,7 @@ constexpr CellKind CELLS[] = {
 constexpr Position START{7, 9};
 // Rows are bounded by the grid alone: the spikes catch whoever walks into them.
 constexpr Bounds BOUNDS{0, 14, 1, 13};
-constexpr Move ADWS[] = {LEFT, RIGHT, UP, DOWN};
+constexpr Move LEFT_RIGHT_UP_DOWN[] = {LEFT, RIGHT, UP, DOWN};
 constexpr Position OUT_OF_THE_TV{7, 10};
 constexpr int TV_COLUMN = 11;
 
@@ -142,7 +152,7 @@ void play_level4(Game game) {
             if (mode == Difficulty::hard && me.col == TV_COLUMN) return clear(game, SPIKE_WALL_CLEAR);
             return death(console);
         }
-        step_by_held_keys(console, maze, ADWS);
+        step_by_held_keys(console, maze, LEFT_RIGHT_UP_DOWN);
         if (ctrl_chord(console, 'Z')) return;
 
         if (mode == Difficulty::easy && key_down(console, '1') && level.code_keys <= 1) ++level.code_keys;

@@ -4,7 +4,9 @@
 // the door to the right side of the maze. On normal and hard a spike monster
 // hops towards the player and leaves spikes behind. A spike sends the player
 // back to the start; the maze, its spikes and the monster stay as they are.
-#include <vector>
+#include <algorithm>
+#include <iterator>
+#include <optional>
 
 #include "console/console.h"
 #include "levels/levels.h"
@@ -18,24 +20,36 @@ namespace {
 
 enum Code { DOOR = 2, CAR_WALL = 3, HOLLOW_WALL = 4, SPIKE_CELL = 6, FALSE_WALL = 9 };
 
-constexpr int LAYOUT[15][15] = {
-    // 0  1  2  3  4  5  6  7  8  9 10 11 12 13 14
-    {1, 1, 1, 1, 1, 1, 2, 1, 1, 1, 1, 1, 1, 1, 1},  // 0
-    {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1},  // 1
-    {1, 4, 1, 1, 1, 0, 1, 1, 1, 0, 1, 1, 1, 0, 1},  // 2
-    {1, 0, 1, 0, 1, 1, 1, 0, 1, 0, 0, 0, 0, 0, 1},  // 3
-    {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1},  // 4
-    {1, 1, 0, 1, 0, 0, 1, 1, 0, 1, 0, 0, 1, 1, 1},  // 5
-    {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 1},  // 6
-    {1, 0, 1, 0, 1, 0, 0, 0, 1, 1, 0, 1, 1, 0, 1},  // 7
-    {1, 0, 0, 9, 0, 9, 0, 9, 9, 0, 0, 0, 0, 0, 1},  // 8
-    {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 3, 2, 3, 1},  // 9  the car's roof
-    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 3, 0},  // 10
-    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 3, 0},  // 11
-    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 3, 3, 0},  // 12 the car's floor
-    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},  // 13
-    {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},  // 14
+constexpr Symbol LEGEND[] = {
+    {' ', FLOOR},
+    {'#', WALL},
+    {'D', DOOR},
+    {'=', CAR_WALL},
+    {'H', HOLLOW_WALL},
+    {'F', FALSE_WALL},
 };
+
+constexpr char MAP[15][15 + 1] = {
+    //           1
+    // 012345678901234
+      "######D########",  // 0
+      "#         #   #",  // 1
+      "#H### ### ### #",  // 2
+      "# # ### #     #",  // 3
+      "#         #   #",  // 4
+      "## #  ## #  ###",  // 5
+      "#    #    #   #",  // 6
+      "# # #   ## ## #",  // 7
+      "#  F F FF     #",  // 8
+      "###########=D=#",  // 9  the car's roof
+      "           = = ",  // 10
+      "           = = ",  // 11
+      "           === ",  // 12 the car's floor
+      "               ",  // 13
+      "###############",  // 14
+};
+
+constexpr auto LAYOUT = read_map(MAP, LEGEND);
 
 // Spikes are drawn by their own layer, over the player.
 constexpr CellKind CELLS[] = {
@@ -50,7 +64,7 @@ constexpr CellKind CELLS[] = {
 constexpr Position START{1, 1};
 // The shaft below row 9 is never walked into.
 constexpr Bounds BOUNDS{1, 9, 1, 14};
-constexpr Move DAS[] = {RIGHT, LEFT, DOWN};
+constexpr Move RIGHT_LEFT_DOWN[] = {RIGHT, LEFT, DOWN};
 constexpr Position BESIDE_THE_DOOR{1, 5};
 constexpr Position SECRET_STEP{0, 5};
 constexpr Position TOP_DOOR{0, 6};
@@ -59,7 +73,11 @@ constexpr Position BEHIND_THE_DOOR{6, 11};
 constexpr Position MONSTER_START{6, 9};
 constexpr Position MONSTER_PARKED{0, 0};
 constexpr Position SHORT_WAY_SWITCH{6, 13};
-constexpr int TRAP_ROW = 7;
+constexpr Position SHORT_WAY_DOWN{7, 13};
+constexpr Position FALSE_WALLS_SHOWN_ON_EASY[] = {{8, 7}, {8, 8}};
+// Row 7's middle, and the wall above it that opens when it springs.
+constexpr Position TRAP[] = {{7, 5}, {7, 6}, {7, 7}};
+constexpr Position ABOVE_THE_TRAP{6, 5};
 
 constexpr const char* INTRO =
     "你从黑暗里冲了出来,来到了另一个矩阵里 你发现矩阵对面有一个电梯,你想赶紧跑过去 不知为什么,你有一种不好的预感...";
@@ -68,19 +86,19 @@ constexpr const char* SPIKED = "\n你被突然出现的尖刺扎成了刺猬\n";
 // On easy the short way down the right side closes and two of row 8's false
 // walls show as the floor they are.
 void short_way_switch(Maze& maze) {
-    cell(maze, {7, 13}) = WALL;
-    cell(maze, {8, 7}) = cell(maze, {8, 8}) = FLOOR;
+    cell(maze, SHORT_WAY_DOWN) = WALL;
+    for (Position at : FALSE_WALLS_SHOWN_ON_EASY) cell(maze, at) = FLOOR;
 }
 
 // Row 7's middle walls itself off and throws the player back up, where
 // a wall turns into floor.
 void row_seven_trap(Maze& maze) {
-    maze.player.row = TRAP_ROW - 1;
-    cell(maze, {7, 5}) = cell(maze, {7, 6}) = cell(maze, {7, 7}) = WALL;
-    cell(maze, {6, 5}) = FLOOR;
+    maze.player.row = ABOVE_THE_TRAP.row;
+    for (Position at : TRAP) cell(maze, at) = WALL;
+    cell(maze, ABOVE_THE_TRAP) = FLOOR;
 }
 
-bool in_trap(Position at) { return at.row == TRAP_ROW && at.col >= 5 && at.col <= 7; }
+bool in_trap(Position at) { return std::find(std::begin(TRAP), std::end(TRAP), at) != std::end(TRAP); }
 
 // W beside the top door climbs into the wall on normal and hard.
 void up(Maze& maze, Difficulty mode) {
@@ -90,24 +108,32 @@ void up(Maze& maze, Difficulty mode) {
         step(maze, UP);
 }
 
-// The ride down: each frame the car sinks by rows and its cells change.
-struct Change {
-    Position at;
-    int code;
+// The ride down, frame by frame: how far the player sinks, and the shaft
+// below the car's roof as it then stands (rows 9 to 13, columns 11 to 13,
+// the car's door in the middle).
+constexpr Position SHAFT_CORNER{9, 11};
+constexpr int SHAFT_ROWS = 5;
+constexpr int SHAFT_COLS = 3;
+constexpr char SHAFT_MAPS[][SHAFT_ROWS][SHAFT_COLS + 1] = {
+    {"###", "=D=", "= =", "= =", "==="},  // the roof closes above the car
+    {"###", "   ", "=D=", "= =", "= ="},  // the car's floor stays behind
+    {"###", "   ", "   ", "=D=", "= ="},
 };
 struct RideFrame {
     int drop;
-    std::vector<Change> changes;
+    Layout<SHAFT_ROWS, SHAFT_COLS> shaft;
 };
-const RideFrame RIDE[] = {
-    {2,
-     {{{9, 11}, WALL}, {{9, 12}, WALL}, {{9, 13}, WALL}, {{10, 11}, CAR_WALL}, {{10, 12}, DOOR}, {{10, 13}, CAR_WALL},
-      {{12, 12}, FLOOR}, {{13, 11}, CAR_WALL}, {{13, 12}, CAR_WALL}, {{13, 13}, CAR_WALL}}},
-    {1,
-     {{{10, 11}, FLOOR}, {{10, 12}, FLOOR}, {{10, 13}, FLOOR}, {{11, 11}, CAR_WALL}, {{11, 12}, DOOR},
-      {{11, 13}, CAR_WALL}, {{12, 12}, FLOOR}, {{13, 12}, FLOOR}}},
-    {1, {{{11, 11}, FLOOR}, {{11, 12}, FLOOR}, {{11, 13}, FLOOR}, {{12, 12}, DOOR}}},
+constexpr RideFrame RIDE[] = {
+    {2, read_map(SHAFT_MAPS[0], LEGEND)},
+    {1, read_map(SHAFT_MAPS[1], LEGEND)},
+    {1, read_map(SHAFT_MAPS[2], LEGEND)},
 };
+
+void lay_shaft(Maze& maze, const Layout<SHAFT_ROWS, SHAFT_COLS>& shaft) {
+    for (int row = 0; row < SHAFT_ROWS; ++row)
+        for (int col = 0; col < SHAFT_COLS; ++col)
+            cell(maze, {SHAFT_CORNER.row + row, SHAFT_CORNER.col + col}) = shaft.cells[row][col];
+}
 
 // The ride shows the car and the walls only: spikes and the false walls
 // of row 8 are gone from view, and so is the monster.
@@ -122,7 +148,7 @@ void ride(Game game, Maze& maze) {
     for (const RideFrame& frame : RIDE) {
         clear_screen(console);
         maze.player.row += frame.drop;
-        for (const Change& change : frame.changes) cell(maze, change.at) = change.code;
+        lay_shaft(maze, frame.shaft);
         draw(console, maze, [&maze](Position at) { return ride_look(maze, at); });
         sleep_seconds(console, 1);
     }
@@ -155,7 +181,7 @@ void play_level6(Game game) {
             continue;
         }
         if (ctrl_chord(console, 'Z')) return;
-        step_by_held_keys(console, maze, DAS);
+        step_by_held_keys(console, maze, RIGHT_LEFT_DOWN);
         if (key_down(console, UP.key)) up(maze, mode);
 
         if (mode == Difficulty::easy && me == SHORT_WAY_SWITCH) short_way_switch(maze);

@@ -29,13 +29,8 @@ enum Code {
 constexpr int ROWS = 25;
 constexpr int COLS = 30;
 
-// The maze is drawn one character a cell, read through the legend into
-// the cell codes when the game is built. The player starts at (1, 1)
-// under the door; the boss rests at (20, 24), in the open arena.
-struct Symbol {
-    char symbol;
-    int code;
-};
+// The player starts at (1, 1) under the door; the boss rests at (20, 24),
+// in the open arena.
 constexpr Symbol LEGEND[] = {
     {' ', FLOOR},
     {'#', WALL},
@@ -76,24 +71,7 @@ constexpr char MAP[ROWS][COLS + 1] = {
       "##############################",  // 24
 };
 
-constexpr int code_of(char symbol) {
-    for (const Symbol& entry : LEGEND)
-        if (entry.symbol == symbol) return entry.code;
-    throw "a map character missing from the legend";  // at compile time: a build error
-}
-
-struct Layout {
-    int cells[ROWS][COLS];
-};
-
-constexpr Layout read_map() {
-    Layout layout{};
-    for (int row = 0; row < ROWS; ++row)
-        for (int col = 0; col < COLS; ++col) layout.cells[row][col] = code_of(MAP[row][col]);
-    return layout;
-}
-
-constexpr Layout LAYOUT = read_map();
+constexpr auto LAYOUT = read_map(MAP, LEGEND);
 
 constexpr CellKind CELLS[] = {
     // code         glyph  colour         blocks
@@ -256,7 +234,7 @@ void caught(Console& console, Maze& maze, State& level) {
 
 }  // namespace
 
-Maze level7_maze() { return make_maze(LAYOUT.cells, CELLS, BOUNDS, START); }
+Maze level7_maze() { return make_maze(LAYOUT, CELLS, BOUNDS, START); }
 
 void play_level7(Game game) {
     Console& console = game.console;

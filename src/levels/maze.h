@@ -2,8 +2,10 @@
 // level's template, its cell table, the player, and the movement rule.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -52,6 +54,33 @@ struct Maze {
     Position player;
 };
 
+// A level's map is drawn one character a cell, row 0 at the top; its legend
+// names the cell code each character stands for.
+struct Symbol {
+    char symbol;
+    int code;
+};
+
+template <std::size_t Rows, std::size_t Cols>
+struct Layout {
+    int cells[Rows][Cols];
+};
+
+// The map read through the legend when the game is built: a character
+// missing from the legend, a short row among them, is a build error.
+template <std::size_t Rows, std::size_t Width, std::size_t Symbols>
+constexpr Layout<Rows, Width - 1> read_map(const char (&map)[Rows][Width], const Symbol (&legend)[Symbols]) {
+    Layout<Rows, Width - 1> layout{};
+    for (std::size_t row = 0; row < Rows; ++row)
+        for (std::size_t col = 0; col + 1 < Width; ++col) {
+            const Symbol* entry = std::find_if(std::begin(legend), std::end(legend),
+                                               [&](const Symbol& s) { return s.symbol == map[row][col]; });
+            if (entry == std::end(legend)) throw "a map character missing from the legend";
+            layout.cells[row][col] = entry->code;
+        }
+    return layout;
+}
+
 // A fresh working grid: every entry starts from the template, whatever the
 // last attempt changed.
 template <std::size_t Rows, std::size_t Cols>
@@ -59,6 +88,10 @@ Maze make_maze(const int (&layout)[Rows][Cols], std::span<const CellKind> kinds,
     Maze maze{static_cast<int>(Rows), static_cast<int>(Cols), {}, {kinds.begin(), kinds.end()}, bounds, start};
     for (const auto& row : layout) maze.cells.insert(maze.cells.end(), std::begin(row), std::end(row));
     return maze;
+}
+template <std::size_t Rows, std::size_t Cols>
+Maze make_maze(const Layout<Rows, Cols>& layout, std::span<const CellKind> kinds, Bounds bounds, Position start) {
+    return make_maze(layout.cells, kinds, bounds, start);
 }
 
 // Whether `at` is one of the grid's cells.
@@ -99,7 +132,8 @@ inline constexpr Move RIGHT{'D', 0, 1};
 inline constexpr Move LEFT{'A', 0, -1};
 inline constexpr Move DOWN{'S', 1, 0};
 inline constexpr Move UP{'W', -1, 0};
-inline constexpr Move DASW[] = {RIGHT, LEFT, DOWN, UP};
+// The order most levels test their move keys in.
+inline constexpr Move RIGHT_LEFT_DOWN_UP[] = {RIGHT, LEFT, DOWN, UP};
 
 // Takes the step when its target lies within the bounds on the axis it
 // moves along (only there: a player who stands beyond the row bounds, where
@@ -108,7 +142,7 @@ inline constexpr Move DASW[] = {RIGHT, LEFT, DOWN, UP};
 bool step(Maze& maze, Move move);
 // Every held move key in order, each from where the one before left the
 // player: several keys make several steps, a refused one stops none.
-void step_by_held_keys(Console& console, Maze& maze, std::span<const Move> order = DASW);
+void step_by_held_keys(Console& console, Maze& maze, std::span<const Move> order = RIGHT_LEFT_DOWN_UP);
 
 // The turn screen of a level with a one-line header: a clear screen, the header and an
 // empty line, the grid, then the key wait.

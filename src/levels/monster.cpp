@@ -58,7 +58,7 @@ Position hop(const Maze& maze, Position monster, Position player) {
 }
 
 bool shot_hits(Console& console, Position player, Position target) {
-    for (const Move& move : DASW)
+    for (const Move& move : RIGHT_LEFT_DOWN_UP)
         if (ctrl_chord(console, move.key) && in_range(player, target, {move.rows, move.cols})) return true;
     return false;
 }

@@ -35,17 +35,17 @@ TEST_F(MazeTest, HeldKeysStepInOrder) {
         std::span<const Move> order;
         Position end;
     } cases[] = {
-        {"D with S: right, then down", {1, 1}, "d s", DASW, {2, 2}},
-        {"D with A: right and back", {1, 2}, "d a", DASW, {1, 2}},
-        {"a wall to the right does not stop the step down", {2, 2}, "d s", DASW, {3, 2}},
-        {"floor outside the bounds is not entered", {1, 1}, "w", DASW, {1, 1}},
-        {"beyond the row bounds a sideways step checks the columns only", {0, 1}, "d", DASW, {0, 2}},
-        {"a low door refuses a step down into it", {2, 1}, "s", DASW, {2, 1}},
-        {"a low door is entered from the side", {3, 2}, "a", DASW, {3, 1}},
-        {"all four: refused, left, refused, up", {2, 2}, "d a s w", DASW, {1, 1}},
+        {"D with S: right, then down", {1, 1}, "d s", RIGHT_LEFT_DOWN_UP, {2, 2}},
+        {"D with A: right and back", {1, 2}, "d a", RIGHT_LEFT_DOWN_UP, {1, 2}},
+        {"a wall to the right does not stop the step down", {2, 2}, "d s", RIGHT_LEFT_DOWN_UP, {3, 2}},
+        {"floor outside the bounds is not entered", {1, 1}, "w", RIGHT_LEFT_DOWN_UP, {1, 1}},
+        {"beyond the row bounds a sideways step checks the columns only", {0, 1}, "d", RIGHT_LEFT_DOWN_UP, {0, 2}},
+        {"a low door refuses a step down into it", {2, 1}, "s", RIGHT_LEFT_DOWN_UP, {2, 1}},
+        {"a low door is entered from the side", {3, 2}, "a", RIGHT_LEFT_DOWN_UP, {3, 1}},
+        {"all four: refused, left, refused, up", {2, 2}, "d a s w", RIGHT_LEFT_DOWN_UP, {1, 1}},
         {"another order takes other steps", {1, 2}, "d s", DOWN_THEN_RIGHT, {2, 2}},
-        {"the same keys in D, A, S, W order", {1, 2}, "d s", DASW, {1, 3}},
-        {"a key that is no move key", {1, 1}, "x", DASW, {1, 1}},
+        {"the same keys in D, A, S, W order", {1, 2}, "d s", RIGHT_LEFT_DOWN_UP, {1, 3}},
+        {"a key that is no move key", {1, 1}, "x", RIGHT_LEFT_DOWN_UP, {1, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
