@@ -76,7 +76,8 @@ int main() {
     FrameMeter meter(terminal, fake);
     qbx::Console console(meter);
     qbx::Progress progress;
-    for (int i = 0; i < RUNS; ++i) qbx::play_level8({console, progress});
+    qbx::Random random;
+    for (int i = 0; i < RUNS; ++i) qbx::play_level8({console, progress, random});
 
     std::vector<double> gaps = meter.periods();
     double sum = 0;

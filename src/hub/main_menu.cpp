@@ -1,6 +1,5 @@
 #include "hub/main_menu.h"
 
-#include <cstdlib>
 #include <string>
 
 #include "console/console.h"
@@ -61,7 +60,7 @@ void save_key(Console& console, const SavedProgress& saved) {
 
 void menu_pass(Game game) {
     Console& console = game.console;
-    std::srand(static_cast<unsigned>(console.terminal.clock_seconds()));
+    game.random.seed(static_cast<unsigned>(console.terminal.clock_seconds()));
     draw_menu(console, game.progress);
     wait_for_key(console);
     // Independent tests: a key still held when a screen returns can open
@@ -83,7 +82,8 @@ void menu_pass(Game game) {
 void sign_in_then_menu(Terminal& terminal) {
     Console console(terminal);
     Progress progress;
-    Game game{console, progress};
+    Random random;
+    Game game{console, progress, random};
     sign_in_at_start(game);
     show_cursor(console, false);
     for (;;) menu_pass(game);

@@ -4,7 +4,6 @@
 // (normal, hard). The code is typed once; its digits are the clues met on
 // the way: the one chance of the note, the flowers, the song of the candy.
 #include <algorithm>
-#include <cstdlib>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -114,14 +113,14 @@ struct State {
     int press_target;            // hard mode's tens digit
 };
 
-int random_digit() { return std::rand() % 9 + 1; }
+int random_digit(Random& random) { return random.next() % 9 + 1; }
 
-State start_level(Difficulty mode) {
+State start_level(Difficulty mode, Random& random) {
     State level{.mode = mode,
                 .flowers_seen = false,
                 .presses = std::nullopt,
-                .flower_count = random_digit(),
-                .press_target = random_digit()};
+                .flower_count = random_digit(random),
+                .press_target = random_digit(random)};
     if (mode != Difficulty::hard) level.press_target = SONG_DIGIT;
     return level;
 }
@@ -184,7 +183,7 @@ void play_level3(Game game) {
     Maze maze = make_maze(LAYOUT, cells(mode), BOUNDS, START);
     by_difficulty(maze, mode);
     const Position& me = maze.player;
-    State level = start_level(mode);
+    State level = start_level(mode, game.random);
 
     for (;;) {
         turn_screen(console, maze, BRIGHT_MAGENTA, header(level));

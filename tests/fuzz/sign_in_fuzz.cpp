@@ -53,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Console console(typing);
     Progress progress;
     progress.saved.coins = 7;  // no code decodes to 7 coins
-    bool signed_in = sign_in({console, progress});
+    Random random;
+    bool signed_in = sign_in({console, progress, random});
     if (signed_in ? !carried(progress.saved) : progress.saved.coins != 7) std::abort();
     return 0;
 }

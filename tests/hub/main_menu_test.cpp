@@ -1,7 +1,5 @@
 #include "hub/main_menu.h"
 
-#include <cstdlib>
-
 #include "support/test_support.h"
 
 namespace qbx::test {
@@ -132,9 +130,8 @@ TEST_F(MainMenuTest, KeysOpenTheirScreens) {
 
 TEST_F(MainMenuTest, ReseedsTheGeneratorWithTheClockEveryPass) {
     pass("clock 1234567\nkey x\n");
-    int drawn = std::rand();
-    std::srand(1234567);
-    EXPECT_EQ(drawn, std::rand());
+    Random seeded(1234567);
+    EXPECT_EQ(random.next(), seeded.next());
 }
 
 TEST_F(MainMenuTest, StartUpSignsInAndHidesTheCursor) {

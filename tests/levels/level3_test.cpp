@@ -1,7 +1,5 @@
 #include "levels/levels.h"
 
-#include <cstdlib>
-
 #include "console/console.h"
 #include "console/input.h"
 #include "level_test_support.h"
@@ -47,10 +45,8 @@ struct Draws {
     int presses;
 };
 Draws draws_for(unsigned seed) {
-    std::srand(seed);
-    Draws d{std::rand() % 9 + 1, std::rand() % 9 + 1};
-    std::srand(seed);
-    return d;
+    Random random(seed);
+    return {random.next() % 9 + 1, random.next() % 9 + 1};
 }
 
 TEST_F(Level3Test, PlaysToEveryEnding) {
@@ -85,7 +81,7 @@ TEST_F(Level3Test, PlaysToEveryEnding) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fresh_attempt(c.cleared, c.difficulty);
-        std::srand(SEED);
+        random.seed(SEED);
         std::string intro = c.cleared == 2 ? "." : "";
         EXPECT_TRUE(plays(play_level3, walk(intro + c.path) + c.typed + walk(".")));
         EXPECT_GBK_EQ(screen(), c.ending);
@@ -145,7 +141,7 @@ TEST_F(Level3Test, TheCursorShowsOnlyForTheCode) {
     CursorWatch t(walk(std::string(EASY_TO_FLOWERS) + FLOWERS_TO_LOCK) + "line 137\nkey enter\n");
     Console watched(t);
     t.set_cursor_visible(false);
-    play_level3({watched, progress});
+    play_level3({watched, progress, random});
     EXPECT_TRUE(t.shown_while_typing);
     EXPECT_FALSE(t.cursor_visible());
     EXPECT_GBK_HAS(t.transcript(), told("你来到突然出现的石头前,原来它才是真正的大门! 你用手触碰上面的符文,一个显示屏凭空出现 请输入密码\n") +
@@ -190,7 +186,7 @@ TEST_F(Level3Test, TheFlowersChangeTheHeader) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fresh_attempt(5, c.difficulty);
-        std::srand(7);
+        random.seed(7);
         plays(play_level3, walk(c.path));
         EXPECT_GBK_HAS(colors(), "{13}" + c.header + "\n\n");
         EXPECT_EQ(player_on(screen()), (Position{7, 10}));

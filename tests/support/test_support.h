@@ -68,13 +68,14 @@ protected:
 
     platform::VirtualTerminal& term() { return *terminal_; }
     Console& console() { return *console_; }
-    Game game() { return {*console_, progress}; }
+    Game game() { return {*console_, progress, random}; }
     std::string screen() { return terminal_->screen(); }
     std::string colors() { return terminal_->screen_colors(); }
     std::string transcript() { return terminal_->transcript(); }
 
     std::filesystem::path dir_;
     Progress progress;  // fresh for every test
+    Random random;
 
 private:
     std::filesystem::path previous_;

@@ -209,6 +209,7 @@ struct OnTerminal {
     explicit OnTerminal(Terminal& terminal) : console(terminal) {}
     Console console;
     Progress progress;
+    Random random;
 };
 
 // Over a slow link the answers to the keyboard probe come after it gave
@@ -223,7 +224,7 @@ TEST(PosixTerminal, LateAnswersToTheProbeNeverReachTheSignIn) {
         fake.type("Q0000 0\r");
     });
     on.progress.saved.coins = 50;
-    bool signed_in = sign_in({on.console, on.progress});
+    bool signed_in = sign_in({on.console, on.progress, on.random});
     player.join();
     EXPECT_TRUE(signed_in);
     EXPECT_EQ(on.progress.saved.coins, 0);

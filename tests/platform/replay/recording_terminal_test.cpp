@@ -68,12 +68,12 @@ TEST_F(RecordingTest, HeldKeysBetweenSleepsReplayAsPlayed) {
     std::ostringstream session;
     platform::RecordingTerminal recorder(original, session, [] { return 0LL; });
     Console recording(recorder);
-    play([&] { play_level8({recording, progress}); });
+    play([&] { play_level8({recording, progress, random}); });
     EXPECT_GBK_HAS(original.transcript(), "你一头撞在了墙壁上");
 
     platform::VirtualTerminal replayed(session.str());
     Console replaying(replayed);
-    play([&] { play_level8({replaying, progress}); });
+    play([&] { play_level8({replaying, progress, random}); });
 
     EXPECT_GBK_EQ(replayed.transcript(), original.transcript()) << session.str();
     EXPECT_TRUE(replayed.script_done());
