@@ -1,6 +1,8 @@
 // The time it takes to build a frame of the main menu and of a maze, in
 // process (what the frames send is measured on real play by the screens
-// bench).
+// bench), and what a window far larger than the game draws in costs.
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <string>
 
@@ -96,9 +98,47 @@ void frame_build_cost() {
                 menu, turn, repaint, sent);
 }
 
+long peak_memory_mb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+// Huge windows, at the start and by a resize in the middle of the game:
+// the game draws in at most ScreenModel::MOST_WINDOW of them, so neither
+// time nor memory grows with the window beyond that.
+void huge_window_cost() {
+    constexpr int TIMES = 20;
+    TerminalEncoding encoding("UTF-8");
+    const ScreenSize most = ScreenModel::MOST_WINDOW;
+    std::printf("huge windows (the game draws in at most %dx%d):\n", most.columns, most.rows);
+    for (ScreenSize window : {ScreenSize{32, 80}, most, ScreenSize{10000, 10000}, ScreenSize{65535, 65535}}) {
+        double first = microseconds_per(1, [&](int) {
+            AnsiScreen out(encoding, window);
+            draw_menu(out);
+            out.take_frame();
+        });
+        AnsiScreen out(encoding, {32, 80});
+        draw_menu(out);
+        out.take_frame();
+        double resized = microseconds_per(TIMES, [&](int i) {
+            out.resize(i % 2 ? window : ScreenSize{32, 80});
+            out.take_frame();
+        });
+        double turn = microseconds_per(TIMES, [&](int i) {
+            draw_maze(out, 3 + i % 2);
+            out.take_frame();
+        });
+        std::printf("  %5dx%-5d: %.2f ms for the first frame, %.2f ms for a resize and its repaint, %.2f ms "
+                    "for a maze turn; peak memory so far %ld MB\n",
+                    window.columns, window.rows, first / 1000, resized / 1000, turn / 1000, peak_memory_mb());
+    }
+}
+
 }  // namespace
 
 int main() {
     frame_build_cost();
+    huge_window_cost();
     return 0;
 }

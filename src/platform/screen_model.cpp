@@ -128,8 +128,9 @@ ScreenSize ScreenModel::needed() const {
 
 void ScreenModel::resize(ScreenSize window) {
     window_ = {std::max(1, window.rows), std::max(1, window.columns)};
-    resize_page({std::max({window_.rows, least_page_.rows, row_ + 1}),
-                 std::max({window_.columns, least_page_.columns, used_.columns})});
+    drawn_ = {std::min(window_.rows, MOST_WINDOW.rows), std::min(window_.columns, MOST_WINDOW.columns)};
+    resize_page({std::max({drawn_.rows, least_page_.rows, row_ + 1}),
+                 std::max({drawn_.columns, least_page_.columns, used_.columns})});
 }
 
 void ScreenModel::resize_page(ScreenSize size) {
@@ -151,32 +152,32 @@ void ScreenModel::resize_page(ScreenSize size) {
 
 View ScreenModel::view() const {
     const ScreenSize need = needed();
-    const bool fits = need.rows <= window_.rows && need.columns <= window_.columns;
-    const int content_rows = fits ? window_.rows : window_.rows - 1;
+    const bool fits = need.rows <= drawn_.rows && need.columns <= drawn_.columns;
+    const int content_rows = fits ? drawn_.rows : drawn_.rows - 1;
     const int cursor_column = std::min(column_, page_.size.columns - 1);
     int top = 0;
     int left = 0;
     if (!fits) {
         if (row_ >= content_rows) top = row_ - content_rows + 1;
-        if (cursor_column >= window_.columns) left = cursor_column - window_.columns + 1;
+        if (cursor_column >= drawn_.columns) left = cursor_column - drawn_.columns + 1;
     }
     View view;
-    view.grid = Grid(window_, Cell{' ', static_cast<std::uint16_t>(clear_attribute_), Cell::whole});
+    view.grid = Grid(drawn_, Cell{' ', static_cast<std::uint16_t>(clear_attribute_), Cell::whole});
     for (int r = 0; r < content_rows && top + r < page_.size.rows; ++r) {
-        for (int c = 0; c < window_.columns && left + c < page_.size.columns; ++c) view.grid.at(r, c) = page_.at(top + r, left + c);
+        for (int c = 0; c < drawn_.columns && left + c < page_.size.columns; ++c) view.grid.at(r, c) = page_.at(top + r, left + c);
         // Half a glyph at either edge of the window cannot be shown.
         Cell& first = view.grid.at(r, 0);
         if (first.part == Cell::wide_right) first = {' ', first.attribute};
-        Cell& last = view.grid.at(r, window_.columns - 1);
+        Cell& last = view.grid.at(r, drawn_.columns - 1);
         if (last.part == Cell::wide_left) last = {' ', last.attribute};
     }
     if (!fits) {
-        const int note_row = window_.rows - 1;
-        for (int c = 0; c < window_.columns; ++c) view.grid.at(note_row, c) = {' ', 7 | REVERSE_VIDEO};
+        const int note_row = drawn_.rows - 1;
+        for (int c = 0; c < drawn_.columns; ++c) view.grid.at(note_row, c) = {' ', 7 | REVERSE_VIDEO};
         put_text(view.grid, note_row, 0, window_too_small_note(need), 7 | REVERSE_VIDEO, columns_);
     }
     view.cursor_row = std::clamp(row_ - top, 0, std::max(0, content_rows - 1));
-    view.cursor_column = std::clamp(cursor_column - left, 0, window_.columns - 1);
+    view.cursor_column = std::clamp(cursor_column - left, 0, drawn_.columns - 1);
     view.cursor_visible = cursor_visible_;
     return view;
 }

@@ -6,7 +6,9 @@
 // the window, lines wrap at its width and it scrolls at its bottom. The
 // window shows the page from its top left corner; when the screen since the
 // last clear needs more than the window has, the window shows the part that
-// holds the cursor and its last row asks for a larger window.
+// holds the cursor and its last row asks for a larger window. Of a window
+// larger than MOST_WINDOW the game uses that much, from its top left corner:
+// the model, and what each frame costs, never grow beyond it.
 #pragma once
 
 #include <cstdint>
@@ -77,6 +79,10 @@ class ScreenModel {
 public:
     // The smallest page: what a console of the game's time had at least.
     static constexpr ScreenSize LEAST_PAGE{200, 80};
+    // The most of a window the game uses: far more than any of its screens
+    // needs (80 columns), about what a terminal filling a 4K monitor shows
+    // in a small font; a frame of it takes a few milliseconds to build.
+    static constexpr ScreenSize MOST_WINDOW{300, 600};
 
     explicit ScreenModel(ScreenSize window, GlyphColumns columns = double_width, ScreenSize least_page = LEAST_PAGE);
 
@@ -95,7 +101,10 @@ public:
 
     int attribute() const { return attribute_; }
     bool cursor_visible() const { return cursor_visible_; }
+    // The window's size as the console gives it; the game draws in
+    // drawn() of it.
     ScreenSize window() const { return window_; }
+    ScreenSize drawn() const { return drawn_; }
     const Grid& page() const { return page_; }
     int cursor_row() const { return row_; }
     // page columns when a line is full and the next glyph goes on the next one.
@@ -114,6 +123,7 @@ private:
     GlyphColumns columns_;
     ScreenSize least_page_;
     ScreenSize window_;
+    ScreenSize drawn_;
     Grid page_;
     int row_ = 0;
     int column_ = 0;

@@ -181,6 +181,42 @@ TEST(ScreenModel, AResizeKeepsTheScreenForWhenTheWindowGrowsAgain) {
     EXPECT_EQ(model.view().grid.cells, whole.grid.cells);
 }
 
+// A window of any size, at the start or by a resize in the middle of a
+// screen: the game draws in as much of it as MOST_WINDOW, its screen at the
+// top left, and the model holds no more than that.
+TEST(ScreenModel, AHugeWindowIsUsedUpToTheMostTheGameDraws) {
+    const ScreenSize most = ScreenModel::MOST_WINDOW;
+    const ScreenSize least = ScreenModel::LEAST_PAGE;
+    const struct {
+        ScreenSize window;
+        ScreenSize drawn;
+    } cases[] = {
+        {{65535, 65535}, most},
+        {{10000, 10000}, most},
+        {{most.rows + 1, 80}, {most.rows, 80}},
+        {{24, most.columns + 1}, {24, most.columns}},
+        {most, most},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.window.rows) + "x" + std::to_string(c.window.columns));
+        ScreenModel at_start(c.window);
+        at_start.write("qbx\nmenu");
+        ScreenModel resized({24, 80});
+        resized.write("qbx\nmenu");
+        resized.resize(c.window);
+        for (const ScreenModel* model : {&at_start, &resized}) {
+            const View view = model->view();
+            EXPECT_EQ(model->window(), c.window);
+            EXPECT_EQ(view.grid.size, c.drawn);
+            EXPECT_EQ(rows_of(view.grid), (std::vector<std::string>{"qbx", "menu"}));
+            EXPECT_EQ(view.cursor_row, 1);
+            EXPECT_EQ(view.cursor_column, 4);
+            EXPECT_LE(model->page().size.rows, std::max(most.rows, least.rows));
+            EXPECT_LE(model->page().size.columns, std::max(most.columns, least.columns));
+        }
+    }
+}
+
 // Any size, any text, any order of writes and resizes: the glyphs stay whole
 // and the window shows what it is asked to.
 TEST(ScreenModel, NoSizeBreaksTheModel) {
