@@ -40,11 +40,11 @@ TEST_F(Level2Test, PlaysToEveryEnding) {
         int cleared_after;
         std::string saved;
     } cases[] = {
-        {"easy: phantom block, tp, the hole", EASY, std::string(PHANTOM) + TELEPORT + "d", HOLE + REWARD, 2, "Wb000"},
+        {"easy: phantom block, tp, the hole", EASY, std::string(PHANTOM) + TELEPORT + "d", HOLE + REWARD, 2, code_of(10, 2)},
         {"normal: hollow walls, tp, the hole", NORMAL, std::string(THROUGH_HOLLOW_WALLS) + TELEPORT + "d", HOLE + REWARD, 2,
-         "Wb000"},
+         code_of(10, 2)},
         {"hard: hollow walls, kill, the door", HARD, std::string(THROUGH_HOLLOW_WALLS) + KILL + "s .", HARD_CLEAR + REWARD, 2,
-         "Wb000"},
+         code_of(10, 2)},
         {"A in task 1, against the wall", NORMAL, "a", SPIKES, 1, ""},
         {"D in task 2", NORMAL, std::string(THROUGH_HOLLOW_WALLS) + "d", SPRING, 1, ""},
         {"easy: the door in task 3", EASY, std::string(PHANTOM) + TELEPORT + "s", BOUNCY_DOOR, 1, ""},

@@ -66,11 +66,11 @@ TEST_F(Level3Test, PlaysToEveryEnding) {
         int cleared_after;
         std::string saved;
     } cases[] = {
-        {"easy: candy, flowers, stone", EASY, 2, easy_to_lock, "line 137\n", CLEAR + REWARD + CLOSING, 3, "Wc000"},
+        {"easy: candy, flowers, stone", EASY, 2, easy_to_lock, "line 137\n", CLEAR + REWARD + CLOSING, 3, code_of(10, 3)},
         {"normal: seven presses, flowers, monster", NORMAL, 2, normal_to_lock(7), "line 713\n", CLEAR + REWARD + CLOSING, 3,
-         "Wc000"},
+         code_of(10, 3)},
         {"hard: the drawn presses and flowers", HARD, 2, normal_to_lock(hard.presses), "line " + hard_code + "\n",
-         CLEAR + REWARD + CLOSING, 3, "Wc000"},
+         CLEAR + REWARD + CLOSING, 3, code_of(10, 3)},
         {"a replay pays nothing", EASY, 5, easy_to_lock, "line 371\n", CLEAR + CLOSING, 5, ""},
         {"a wrong code", NORMAL, 2, normal_to_lock(7), "line 999\n", WRONG_CODE, 2, ""},
         {"hard: the easy digits are wrong", HARD, 2, normal_to_lock(hard.presses), "line 137\n", WRONG_CODE, 2, ""},

@@ -41,11 +41,11 @@ TEST_F(Level4Test, PlaysToEveryClear) {
         int tv_achievement;
         std::string saved;
     } cases[] = {
-        {"easy: the sum stops the walls", EASY, 3, SUM_THEN_DOOR, DOOR + REWARD + CLOSING, 4, 10, 0, "Wd000"},
-        {"normal: 怪咖 is killed", NORMAL, 3, KILL_HIM, KILL + REWARD + CLOSING, 4, 10, 1, "Wd100"},
+        {"easy: the sum stops the walls", EASY, 3, SUM_THEN_DOOR, DOOR + REWARD + CLOSING, 4, 10, 0, code_of(10, 4)},
+        {"normal: 怪咖 is killed", NORMAL, 3, KILL_HIM, KILL + REWARD + CLOSING, 4, 10, 1, code_of(10, 4, 0, {.math_genius = true})},
         {"hard: through the spikes in the TV's column", HARD, 3, WAIT_ON_THE_TV, SPIKE_WALL + REWARD + CLOSING, 4, 10, 1,
-         "Wd100"},
-        {"normal: holding two keys saves turns", NORMAL, 3, "d [de] 2 [ak]", KILL + REWARD + CLOSING, 4, 10, 1, "Wd100"},
+         code_of(10, 4, 0, {.math_genius = true})},
+        {"normal: holding two keys saves turns", NORMAL, 3, "d [de] 2 [ak]", KILL + REWARD + CLOSING, 4, 10, 1, code_of(10, 4, 0, {.math_genius = true})},
         {"a replay pays nothing and saves nothing", NORMAL, 5, KILL_HIM, KILL + CLOSING, 5, 0, 1, ""},
     };
     for (const Case& c : cases) {

@@ -85,9 +85,9 @@ TEST_F(Level6Test, PlaysToTheRide) {
         int coins;
         std::string saved;
     } cases[] = {
-        {"easy: down the left side", EASY, 5, EASY_WAY, RIDE[2], 6, 10, "Wf000"},
-        {"normal: the secret door", NORMAL, 5, SECRET_WAY, RIDE_END_AFTER_THE_MONSTER, 6, 10, "Wf000"},
-        {"hard: the secret door", HARD, 5, SECRET_WAY, RIDE_END_AFTER_THE_MONSTER, 6, 10, "Wf000"},
+        {"easy: down the left side", EASY, 5, EASY_WAY, RIDE[2], 6, 10, code_of(10, 6)},
+        {"normal: the secret door", NORMAL, 5, SECRET_WAY, RIDE_END_AFTER_THE_MONSTER, 6, 10, code_of(10, 6)},
+        {"hard: the secret door", HARD, 5, SECRET_WAY, RIDE_END_AFTER_THE_MONSTER, 6, 10, code_of(10, 6)},
         {"a replay pays nothing and saves nothing", EASY, 6, EASY_WAY, RIDE[2], 6, 0, ""},
     };
     for (const Case& c : cases) {

@@ -176,8 +176,8 @@ TEST_F(Level7Test, TheOverflowingShotWins) {
         int coins;
         std::string saved;
     } cases[] = {
-        {"first clear on normal", 6, NORMAL, 20, "Eg010"},
-        {"first clear on easy", 6, EASY, 20, "Eg010"},
+        {"first clear on normal", 6, NORMAL, 20, code_of(20, 7, 0, {}, {.energy_shotgun = true})},
+        {"first clear on easy", 6, EASY, 20, code_of(20, 7, 0, {}, {.energy_shotgun = true})},
         {"a replay pays nothing", 7, NORMAL, 0, ""},
     };
     for (const Case& c : cases) {

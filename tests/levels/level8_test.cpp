@@ -145,7 +145,7 @@ TEST_F(Level8Test, TheRightLanesClearFromEveryStart) {
             EXPECT_EQ(distance_in(frames(transcript()).back()), 292) << "at the exit door";
             EXPECT_EQ(progress.saved.chapter_two_cleared, 1);
             EXPECT_EQ(progress.saved.coins, 15);
-            EXPECT_EQ(file("userdata.txt"), "Wg00a");
+            EXPECT_EQ(file("userdata.txt"), code_of(15, 7, 1));
             if (debug_mode <= 1) {
                 EXPECT_GBK_HAS(transcript(), difficulty == HARD ? HARD_QUESTION : EASY_QUESTION);
                 EXPECT_GBK_LACKS(transcript(), difficulty == HARD ? EASY_QUESTION : HARD_QUESTION);

@@ -84,12 +84,14 @@ inline Position player_in(const std::vector<std::string>& grid) {
 
 // The code the encoder writes for a record: what a clear is expected to
 // leave in the save file, whatever the code's format.
-inline std::string code_of(int coins, int chapter_one, int chapter_two = 0, Achievements achievements = {}) {
+inline std::string code_of(int coins, int chapter_one, int chapter_two = 0, Achievements achievements = {},
+                           Purchases purchases = {}) {
     SavedProgress saved;
     saved.coins = coins;
     saved.chapter_one_cleared = chapter_one;
     saved.chapter_two_cleared = chapter_two;
     saved.achievements = achievements;
+    saved.purchases = purchases;
     return save_code(saved);
 }
 

@@ -42,6 +42,8 @@ private:
 Achievements achievements(bool first, bool second, bool third) { return {first, second, third}; }
 Purchases purchases(bool shotgun, bool shield) { return {shotgun, shield}; }
 
+// The codes players keep, written out: the one test that pins the format.
+// Every other test builds the codes it expects with the encoder.
 TEST_F(SaveCodeTest, EncodesEveryPosition) {
     struct Case {
         SavedProgress saved;
@@ -97,6 +99,25 @@ TEST_F(SaveCodeTest, RoundTripKeepsEverythingButTheUnits) {
     DecodedCode decoded = decode_save_code(save_code({137, 5, 0, achievements(1, 0, 1), purchases(0, 1)}));
     ASSERT_FALSE(decoded.bad_level_count);
     EXPECT_TRUE(decoded.saved == (SavedProgress{130, 5, 0, achievements(1, 0, 1), purchases(0, 1)}));
+}
+
+// Every record a code can carry comes back from its code as it was: each
+// coin count in tens up to the top character's, each count of cleared
+// levels in either chapter, every set of achievements and purchases.
+TEST_F(SaveCodeTest, EveryRecordComesBackFromItsCode) {
+    const int counts = static_cast<int>(LEVEL_COUNT_DIGITS.size());
+    for (int tens = 0; tens < static_cast<int>(COIN_TENS_DIGITS.size()); ++tens)
+        for (int chapter_one = 0; chapter_one < counts; ++chapter_one)
+            for (int chapter_two = 0; chapter_two < counts; ++chapter_two)
+                for (int won = 0; won < 8; ++won)
+                    for (int bought = 0; bought < 4; ++bought) {
+                        const SavedProgress saved{tens * 10, chapter_one, chapter_two,
+                                                  achievements(won & 1, won & 2, won & 4), purchases(bought & 1, bought & 2)};
+                        const std::string code = save_code(saved);
+                        const DecodedCode decoded = decode_save_code(code);
+                        ASSERT_FALSE(decoded.bad_achievements || decoded.bad_purchases || decoded.bad_level_count) << code;
+                        ASSERT_TRUE(decoded.saved == saved) << code;
+                    }
 }
 
 TEST_F(SaveCodeTest, SaveFileHoldsOneCodeWithoutLineEnd) {
