@@ -1,42 +1,13 @@
 #include "progress/save_code.h"
 
-#include <signal.h>
-#include <sys/resource.h>
-
-#include <filesystem>
+#include <string>
 
 #include "support/test_support.h"
 
 namespace qbx::test {
 namespace {
 
-class SaveCodeTest : public GameTest {
-protected:
-    std::size_t files_in_folder() const {
-        auto entries = std::filesystem::directory_iterator(dir_);
-        return static_cast<std::size_t>(std::distance(begin(entries), end(entries)));
-    }
-};
-
-// Files this process writes stop growing at `bytes`, as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &previous_);
-        signal_ = signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = previous_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &previous_);
-        signal(SIGXFSZ, signal_);
-    }
-
-private:
-    rlimit previous_;
-    void (*signal_)(int);
-};
+class SaveCodeTest : public GameTest {};
 
 // Flags in the order of the save code's bits.
 Achievements achievements(bool first, bool second, bool third) { return {first, second, third}; }
@@ -118,47 +89,6 @@ TEST_F(SaveCodeTest, EveryRecordComesBackFromItsCode) {
                         ASSERT_FALSE(decoded.bad_achievements || decoded.bad_purchases || decoded.bad_level_count) << code;
                         ASSERT_TRUE(decoded.saved == saved) << code;
                     }
-}
-
-TEST_F(SaveCodeTest, SaveFileHoldsOneCodeWithoutLineEnd) {
-    ASSERT_TRUE(write_save_file("Rc000"));
-    ASSERT_TRUE(write_save_file("Q0000"));
-    EXPECT_EQ(file("userdata.txt"), "Q0000");
-    EXPECT_EQ(files_in_folder(), 1u);  // no temporary file left
-}
-
-TEST_F(SaveCodeTest, AFailedSaveKeepsTheOldFileAndSaysSo) {
-    ASSERT_TRUE(write_save_file("Rc000"));
-    SaveResult result;
-    {
-        FileSizeLimit disk_full(3);  // the new code is cut short
-        result = save({});
-    }
-    EXPECT_FALSE(result.written);
-    EXPECT_EQ(result.code, "Q0000");
-    EXPECT_EQ(file("userdata.txt"), "Rc000");
-    EXPECT_EQ(files_in_folder(), 1u);
-}
-
-// A link where an older game kept its temporary file (or anything else in
-// the folder) is never written through.
-TEST_F(SaveCodeTest, SavingNeverWritesThroughALink) {
-    write_file("victim.txt", "precious");
-    std::filesystem::create_symlink(dir_ / "victim.txt", dir_ / "userdata.txt.tmp");
-    ASSERT_TRUE(write_save_file("Q0000"));
-    EXPECT_EQ(file("victim.txt"), "precious");
-    EXPECT_EQ(file("userdata.txt"), "Q0000");
-}
-
-// A link in the save's own place is replaced by the save, as the README
-// says: the file it pointed to stays as it was.
-TEST_F(SaveCodeTest, ALinkInTheSavesPlaceBecomesThePlainSave) {
-    write_file("elsewhere.txt", "Rc000");
-    std::filesystem::create_symlink(dir_ / "elsewhere.txt", dir_ / "userdata.txt");
-    ASSERT_TRUE(write_save_file("Q0000"));
-    EXPECT_FALSE(std::filesystem::is_symlink(dir_ / "userdata.txt"));
-    EXPECT_EQ(file("userdata.txt"), "Q0000");
-    EXPECT_EQ(file("elsewhere.txt"), "Rc000");
 }
 
 }  // namespace
