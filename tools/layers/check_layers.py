@@ -3,7 +3,8 @@
 one runs back up a layer or when includes go round in a circle.
 
 Layers, highest first: the entry points (the files directly in src/),
-hub/, levels/, progress/, console/, platform/. Inside platform/: what every
+watch/ (the viewer of recorded runs), hub/, levels/, progress/, console/,
+platform/. Inside platform/: what every
 console shares (the files directly in platform/), then ansi/ (the painter
 of POSIX terminals and the web page), then the backends (posix/, windows/,
 web/, replay/), none of which includes another.
@@ -14,7 +15,7 @@ import os
 import re
 import sys
 
-LAYERS = ["platform", "console", "progress", "levels", "hub", ""]  # "" : the entry points
+LAYERS = ["platform", "console", "progress", "levels", "hub", "watch", ""]  # "" : the entry points
 PLATFORM_PARTS = {"": 0, "ansi": 1, "posix": 2, "windows": 2, "web": 2, "replay": 2}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
