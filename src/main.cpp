@@ -17,6 +17,7 @@
 #include <iostream>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "platform/exit_status.h"
@@ -29,6 +30,8 @@
 #include "progress/save_code.h"
 #include "progress/version_file.h"
 #include "run_game.h"
+#include "watch/viewer.h"
+#include "watch_recording.h"
 
 // The terminal backend of the system the game was built for.
 #ifdef _WIN32
@@ -47,10 +50,16 @@ namespace exit_status = qbx::platform::exit_status;
 const char* const USAGE =
     "usage: qbx [--record FILE]\n"
     "       qbx --replay FILE [--colors] [--summary]\n"
+    "       qbx --watch FILE [--idle-limit S]\n"
     "       qbx --keys | --help | --version\n"
     "\n"
     "  (no option)      play in this terminal\n"
-    "  --record FILE    play, and write the session to FILE for --replay\n"
+    "  --record FILE    play, and record the run to FILE: the keys, and how long\n"
+    "                   you took at each wait (send the file to share the run)\n"
+    "  --watch FILE     watch a recorded run here, as it was played. Keys: Space\n"
+    "                   pause, + - speed, . , a frame on/back, n p next/previous\n"
+    "                   level, 1-9 a level, 0 or Home the start, ? status, q quit\n"
+    "  --idle-limit S   with --watch: no wait plays longer than S seconds (2)\n"
     "  --replay FILE    play the session FILE without a terminal and print every\n"
     "                   screen the player would have seen (UTF-8)\n"
     "  --colors         with --replay: mark colours as {N} (console attribute)\n"
@@ -232,6 +241,9 @@ int main(int argc, char** argv) {
     std::string record_file;
     bool colors = false;
     bool summary = false;
+    std::string watch_file;
+    bool watching = false;
+    std::optional<std::string> idle_limit;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -255,11 +267,27 @@ int main(int argc, char** argv) {
             if (arg == "--record" && !*argv[i + 1]) return cannot_start("--record needs a file, and '' is no name");
             (arg == "--replay" ? replay_file : record_file) = argv[++i];
             replaying = replaying || arg == "--replay";
+        } else if (arg == "--watch" || arg == "--idle-limit") {
+            if (i + 1 == argc)
+                return cannot_start(
+                    arg + (arg == "--watch" ? " needs a file: --watch FILE" : " needs seconds: --idle-limit S"));
+            (arg == "--watch" ? watch_file : idle_limit.emplace()) = argv[++i];
+            watching = watching || arg == "--watch";
         } else {
             std::cerr << "qbx: unknown option " << arg << "\n" << USAGE;
             return exit_status::cannot_start;
         }
     }
+    if (watching) {
+        if (replaying || !record_file.empty() || colors || summary)
+            return cannot_start("--watch FILE goes with no other option than --idle-limit S");
+        const auto limit = qbx::idle_limit_ms(idle_limit.value_or("2"));
+        if (!limit)
+            return cannot_start("--idle-limit needs seconds from 0 to 3600, not '" +
+                                qbx::platform::printable(*idle_limit) + "'");
+        return qbx::watch_recording(watch_file, *limit);
+    }
+    if (idle_limit) return cannot_start("--idle-limit goes with --watch FILE");
     if (replaying && !record_file.empty()) return cannot_start("--record and --replay do not go together");
     if (replaying) return replay(replay_file, colors, summary);
     if (colors || summary) return cannot_start(std::string(colors ? "--colors" : "--summary") + " goes with --replay FILE");

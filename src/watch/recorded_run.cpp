@@ -50,22 +50,31 @@ int level_named_in(const std::string& gbk) {
 // frame of the run.
 class RunCapture : public Terminal {
 public:
-    RunCapture(const std::string& session, RecordedRun& run)
-        : script_(session, &discarded_, false), run_(run), screen_(CHECKED_WINDOW) {}
+    RunCapture(const std::string& session, RecordedRun& run, GlyphColumns columns)
+        : script_(session, &discarded_, false),
+          run_(run),
+          shown_(CHECKED_WINDOW, std::move(columns)),
+          checked_(CHECKED_WINDOW) {}
 
     void write(std::string_view gbk) override {
-        screen_.write(gbk);
+        shown_.write(gbk);
+        checked_.write(gbk);
         since_clear_ += gbk;
         changed_ = true;
     }
-    void set_attribute(int attribute) override { screen_.set_attribute(attribute); }
+    void set_attribute(int attribute) override {
+        shown_.set_attribute(attribute);
+        checked_.set_attribute(attribute);
+    }
     void clear_screen() override {
-        screen_.clear();
+        shown_.clear();
+        checked_.clear();
         since_clear_.clear();
         changed_ = true;
     }
     void set_cursor_visible(bool visible) override {
-        screen_.set_cursor_visible(visible);
+        shown_.set_cursor_visible(visible);
+        checked_.set_cursor_visible(visible);
         changed_ = true;
     }
     bool key_held(int virtual_key) override {
@@ -94,19 +103,18 @@ public:
             frames.back().duration_ms += ms;
             return;
         }
-        add(std::move(frame), screen_.view());
+        add(std::move(frame), shown_.view());
     }
 
     void wait_key() override {
-        const std::string check = begin_wait(screen_.view());
+        const std::string check = begin_wait(shown_.view());
         script_.wait_key();
         answered(check);
     }
 
     void message_box(std::string_view caption, std::string_view text) override {
-        View view = screen_.view();
-        draw_message_box(view.grid, caption, layout_message_box(caption, text, view.grid.size),
-                         screen_.glyph_columns());
+        View view = shown_.view();
+        draw_message_box(view.grid, caption, layout_message_box(caption, text, view.grid.size), shown_.glyph_columns());
         view.cursor_visible = false;
         const std::string check = begin_wait(view);
         script_.message_box(caption, text);
@@ -115,7 +123,7 @@ public:
 
     bool read_line(std::string& line) override {
         if (end_of_input_) return script_.read_line(line);
-        const std::string check = begin_wait(screen_.view());
+        const std::string check = begin_wait(shown_.view());
         const bool typed = script_.read_line(line);
         answered(check);
         end_of_input_ = !typed;
@@ -134,7 +142,7 @@ private:
         frame.wait = frame.step = true;
         polled_held_.clear();
         add(std::move(frame), view);
-        return check_value(screen_);
+        return check_value(checked_);
     }
 
     // The session answered the wait: how long the player took, the keys
@@ -173,7 +181,8 @@ private:
     std::ostream discarded_{nullptr};  // the replay's dumps: no one reads them
     VirtualTerminal script_;
     RecordedRun& run_;
-    ScreenModel screen_;
+    ScreenModel shown_;        // laid out as the console shows it
+    ScreenModel checked_;      // laid out as the recorder measures it
     std::string since_clear_;  // GBK
     bool changed_ = true;
     bool real_time_ = false;
@@ -183,10 +192,10 @@ private:
     int waits_ = 0;
 };
 
-RecordedRun RecordedRun::play(const std::string& session, const Game& game) {
+RecordedRun RecordedRun::play(const std::string& session, const Game& game, GlyphColumns columns) {
     RecordedRun run;
     {
-        RunCapture capture(session, run);
+        RunCapture capture(session, run, std::move(columns));
         try {
             game(capture);
         } catch (const ScriptEnd&) {

@@ -42,13 +42,15 @@ public:
 
     // Plays a session (UTF-8 session text) through the game, in the
     // current folder as --replay does (the save and version files land
-    // there). Throws platform::SessionSyntaxError for a session it cannot
-    // read.
-    static RecordedRun play(const std::string& session, const Game& game);
+    // there), laid out for a console whose glyphs take these columns.
+    // Throws platform::SessionSyntaxError for a session it cannot read.
+    static RecordedRun play(const std::string& session, const Game& game,
+                            platform::GlyphColumns columns = platform::double_width);
 
     std::size_t size() const { return frames_.size(); }
     const RunFrame& frame(std::size_t index) const { return frames_[index]; }
-    // The screen of a frame, as a CHECKED_WINDOW-sized window shows it.
+    // The screen of a frame, as a window of the game's 32 rows and 80
+    // columns shows it.
     platform::View view(std::size_t index) const;
     const std::vector<LevelSpan>& levels() const { return levels_; }
     long long played_ms() const;

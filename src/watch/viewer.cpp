@@ -57,6 +57,21 @@ std::vector<ViewerCommand> viewer_commands(std::string_view bytes) {
     return commands;
 }
 
+std::optional<long long> idle_limit_ms(std::string_view seconds) {
+    const std::size_t point = seconds.find('.');
+    const std::string_view whole = seconds.substr(0, point);
+    const std::string_view fraction = point == std::string_view::npos ? "" : seconds.substr(point + 1);
+    const auto digits = [](std::string_view s) { return s.find_first_not_of("0123456789") == std::string_view::npos; };
+    if (whole.empty() || whole.size() > 4 || fraction.size() > 3 || !digits(whole) || !digits(fraction) ||
+        (point != std::string_view::npos && fraction.empty()))
+        return std::nullopt;
+    long long ms = std::stoll(std::string(whole)) * 1000;
+    for (std::size_t i = 0, scale = 100; i < fraction.size(); ++i, scale /= 10)
+        ms += (fraction[i] - '0') * static_cast<long long>(scale);
+    if (ms > 3'600'000) return std::nullopt;
+    return ms;
+}
+
 Viewer::Viewer(const RecordedRun& run, long long idle_limit_ms) : run_(run), idle_limit_ms_(idle_limit_ms) {}
 
 // A wait plays as long as the player took, up to the idle limit; a wait
@@ -143,10 +158,8 @@ long long Viewer::next_frame_in() const {
     return (left + speed_quarters() - 1) / speed_quarters();
 }
 
-long long Viewer::run_ms() const {
-    const RunFrame& f = run_.frame(position_);
-    return f.played_ms + std::min(elapsed_quarters_ / 4, f.duration_ms);
-}
+// The time the frame came up at: the screen changes with the frames only.
+long long Viewer::run_ms() const { return at_end_ ? run_.played_ms() : run_.frame(position_).played_ms; }
 
 std::string run_time(long long ms) {
     const long long tenths = ms / 100;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,9 @@ namespace qbx {
 
 // The idle limit by default: no wait of the player plays longer.
 inline constexpr long long DEFAULT_IDLE_LIMIT_MS = 2000;
+// An idle limit as written on the command line ("2", "0.5"), in ms; none
+// for what is no number of seconds from 0 to an hour.
+std::optional<long long> idle_limit_ms(std::string_view seconds);
 
 struct ViewerCommand {
     enum Kind {
@@ -59,7 +63,7 @@ public:
     bool at_end() const { return at_end_; }
     bool quit() const { return quit_; }
     int speed_quarters() const { return SPEED_QUARTERS[speed_]; }
-    // The run's time at this moment, as the player took it.
+    // The run's time at this frame, as the player took it.
     long long run_ms() const;
     // Level, time, speed and the keys held at this frame (ASCII).
     std::string status_line() const;

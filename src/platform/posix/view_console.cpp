@@ -1,0 +1,47 @@
+#include "platform/posix/view_console.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/frame_pipeline.h"
+#include "platform/posix/write_fully.h"
+#include "platform/window_title.h"
+
+namespace qbx::platform {
+
+PosixViewConsole::PosixViewConsole(int in_fd, int out_fd)
+    : out_fd_(out_fd),
+      encoding_(terminal_codeset()),
+      modes_(in_fd, out_fd),
+      input_(in_fd, KeyMode::fallback),
+      painter_(encoding_),
+      window_(window_size(out_fd)) {
+    // Keys as plain bytes: the viewer reads characters, not held keys.
+    modes_.start_screen(false, encoding_.convert(WINDOW_TITLE));
+}
+
+ScreenSize PosixViewConsole::window() {
+    modes_.stop_if_asked();
+    if (modes_.take_resumed() | resize_.take()) {
+        window_ = window_size(out_fd_);
+        known_ = false;
+    }
+    return window_;
+}
+
+void PosixViewConsole::show(const View& view) {
+    const bool fresh = !known_ || shown_.size != view.grid.size;
+    if (fresh) shown_ = Grid(view.grid.size);
+    const std::vector<bool> row_known(static_cast<std::size_t>(view.grid.size.rows), true);
+    painter_.encode(Frame{view, shown_, row_known, CellMatch::by_look, fresh, false, false, 7});
+    write_fully(out_fd_, painter_.take_bytes());
+    shown_ = view.grid;
+    known_ = true;
+}
+
+std::string PosixViewConsole::keys(long long wait_ms) {
+    const std::int64_t deadline = wait_ms < 0 ? INT64_MAX : monotonic_ns() + wait_ms * 1'000'000;
+    return input_.take_bytes(deadline);
+}
+
+}  // namespace qbx::platform

@@ -1,0 +1,124 @@
+#include "watch_recording.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+
+#include "platform/exit_status.h"
+#include "platform/replay/session_script.h"
+#include "platform/wrap_words.h"
+#include "run_game.h"
+#include "watch/recorded_run.h"
+#include "watch/viewer.h"
+
+#ifndef _WIN32
+#include <unistd.h>
+
+#include "platform/ansi/encoding.h"
+#include "platform/posix/view_console.h"
+#include "watch/watch_loop.h"
+#endif
+
+namespace qbx {
+namespace {
+
+namespace exit_status = platform::exit_status;
+namespace fs = std::filesystem;
+
+// No recording of a whole game comes near this.
+constexpr std::uintmax_t LARGEST_RECORDING = 16 * 1024 * 1024;
+
+int refuse(int status, const std::string& message) {
+    std::cerr << platform::wrap_words("qbx: " + message) << "\n";
+    return status;
+}
+
+// The run is played in a folder of its own: the save and version files it
+// writes are not the player's.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::error_code error;
+        home_ = fs::current_path(error);
+        for (unsigned n = 0; !error && n < 100; ++n) {
+            path_ = fs::temp_directory_path(error) /
+                    ("qbx-watch-" + std::to_string(process_id()) + "-" + std::to_string(n));
+            if (!error && fs::create_directory(path_, error)) break;
+            path_.clear();
+        }
+        if (!path_.empty()) fs::current_path(path_, error);
+        if (error) leave();
+    }
+    ~ScratchFolder() { leave(); }
+    bool entered() const { return !path_.empty(); }
+
+private:
+    static long long process_id() {
+#ifdef _WIN32
+        return 0;
+#else
+        return getpid();
+#endif
+    }
+    void leave() {
+        if (path_.empty()) return;
+        std::error_code error;
+        fs::current_path(home_, error);
+        fs::remove_all(path_, error);
+        path_.clear();
+    }
+
+    fs::path home_;
+    fs::path path_;
+};
+
+}  // namespace
+
+int watch_recording(const std::string& path, long long idle_limit_ms) {
+    const std::string name = platform::printable(path);
+    std::error_code error;
+    if (path.empty() || !fs::is_regular_file(path, error))
+        return refuse(exit_status::cannot_start, "--watch needs a recording, and '" + name + "' is " +
+                                                     (path.empty()              ? "no name"
+                                                      : fs::exists(path, error) ? "not a regular file"
+                                                                                : "not there"));
+    if (fs::file_size(path, error) > LARGEST_RECORDING)
+        return refuse(exit_status::cannot_start, name + " is too large to be a recording");
+#ifdef _WIN32
+    (void)idle_limit_ms;
+    return refuse(exit_status::cannot_start, "--watch plays in a POSIX terminal; this Windows build cannot yet");
+#else
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
+        return refuse(exit_status::cannot_start,
+                      "--watch needs a terminal (to see a recording's screens as text, use "
+                      "--replay FILE)");
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    if (!file) return refuse(exit_status::cannot_start, "cannot read " + name);
+
+    std::optional<RecordedRun> run;
+    try {
+        ScratchFolder scratch;
+        if (!scratch.entered()) return refuse(exit_status::cannot_start, "no folder to play the recording in");
+        const platform::TerminalEncoding encoding(platform::terminal_codeset());
+        run = RecordedRun::play(
+            text.str(), [](platform::Terminal& terminal) { run_game(terminal); },
+            [&encoding](std::uint16_t glyph) { return encoding.columns(glyph); });
+    } catch (const platform::SessionSyntaxError& syntax) {
+        return refuse(exit_status::replay_mismatch, name + ": " + syntax.what());
+    }
+    {
+        Viewer viewer(*run, idle_limit_ms);
+        platform::PosixViewConsole console(STDIN_FILENO, STDOUT_FILENO);
+        watch(viewer, console);
+    }
+    std::cout << run_summary(*run);
+    if (run->stopped_because().empty()) return 0;
+    return refuse(exit_status::replay_mismatch, name + ": " + run->stopped_because());
+#endif
+}
+
+}  // namespace qbx
