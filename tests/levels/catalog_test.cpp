@@ -1,0 +1,85 @@
+#include "levels/catalog.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "levels/levels.h"
+#include "platform/gbk.h"
+
+namespace qbx {
+namespace {
+
+SavedProgress cleared_levels(int chapter_one, int chapter_two) {
+    SavedProgress saved;
+    saved.chapter_one_cleared = chapter_one;
+    saved.chapter_two_cleared = chapter_two;
+    return saved;
+}
+
+// A row copied from its neighbour and not fully changed shows here: each
+// level plays its own entry and bears the name of its place in the count.
+TEST(CatalogTest, EachRowIsTheLevelOfItsPlace) {
+    const char* const numbers[] = {"一", "二", "三", "四", "五", "六", "七", "八"};
+    void (*const entries[])(Game) = {play_level1, play_level2, play_level3, play_level4,
+                                     play_level5, play_level6, play_level7, play_level8};
+    ASSERT_EQ(levels().size(), std::size(entries));
+    for (std::size_t i = 0; i < levels().size(); ++i) {
+        const Level& level = levels()[i];
+        SCOPED_TRACE(i + 1);
+        EXPECT_EQ(level.entry, entries[i]);
+        EXPECT_EQ(&level_played_by(entries[i]), &level);
+        const std::string name = std::string("第") + numbers[i] + "关:";
+        for (const char* shown : {level.cleared, level.in_progress})
+            EXPECT_EQ(std::string(shown).substr(0, name.size()), name) << platform::gbk_to_utf8(shown);
+    }
+}
+
+TEST(CatalogTest, LevelsOpenInOrderAndChaptersWhenTheOnesBeforeAreFinished) {
+    const Level& first = levels()[0];
+    const Level& second = levels()[1];
+    const Level& boss = levels()[6];
+    const Level& pipe_run = levels()[7];
+    const Chapter& one = chapters()[0];
+    const Chapter& two = chapters()[1];
+    const Chapter& three = chapters()[2];
+    struct Case {
+        const char* name;
+        SavedProgress saved;
+        const Level& level;
+        bool cleared, playable, next;
+    } cases[] = {
+        {"a fresh record: level 1 is next", cleared_levels(0, 0), first, false, true, true},
+        {"level 2 waits for level 1", cleared_levels(0, 0), second, false, false, false},
+        {"level 2 is next", cleared_levels(1, 0), second, false, true, true},
+        {"a cleared level stays playable", cleared_levels(5, 0), second, true, true, false},
+        {"the boss is next", cleared_levels(6, 0), boss, false, true, true},
+        {"chapter two counts its own levels", cleared_levels(7, 0), pipe_run, false, true, true},
+        {"the pipe run cleared", cleared_levels(7, 1), pipe_run, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(cleared(c.saved, c.level), c.cleared);
+        EXPECT_EQ(playable(c.saved, c.level), c.playable);
+        EXPECT_EQ(next_to_clear(c.saved, c.level), c.next);
+    }
+    EXPECT_EQ(place_in_chapter(pipe_run), 1);
+    EXPECT_EQ(&chapter_of(pipe_run), &two);
+
+    EXPECT_TRUE(is_open(cleared_levels(0, 0), one));
+    EXPECT_FALSE(is_open(cleared_levels(6, 0), two));
+    EXPECT_TRUE(is_open(cleared_levels(7, 0), two));
+    EXPECT_FALSE(finished(cleared_levels(6, 0), one));
+    EXPECT_TRUE(finished(cleared_levels(7, 0), one));
+    EXPECT_TRUE(finished(cleared_levels(7, 1), two));
+    // The chapter still to come never opens, however much is cleared.
+    EXPECT_FALSE(is_open(cleared_levels(7, 7), three));
+    EXPECT_EQ(cleared_before(cleared_levels(3, 1), two), 3);
+    EXPECT_EQ(cleared_before(cleared_levels(3, 1), three), 4);
+    EXPECT_EQ(wanted_to_open(two), 7);
+    EXPECT_EQ(wanted_to_open(three), 16);
+}
+
+}  // namespace
+}  // namespace qbx
