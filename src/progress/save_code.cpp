@@ -10,11 +10,10 @@ namespace {
 // The character at `pos`, or 0 past the end of the typed text.
 char at(const std::string& code, size_t pos) { return pos < code.size() ? code[pos] : '\0'; }
 
-// "0" is 0, a to g are 1 to 7; anything else is -1.
+// A level count digit's place in its digits; anything else is -1.
 int level_count(char ch) {
-    if (ch == '0') return 0;
-    if (ch >= 'a' && ch <= 'g') return ch - 'a' + 1;
-    return -1;
+    size_t count = ch == '\0' ? std::string_view::npos : LEVEL_COUNT_DIGITS.find(ch);
+    return count == std::string_view::npos ? -1 : static_cast<int>(count);
 }
 
 // The bits of one flag character, lowest flag first; nothing for a

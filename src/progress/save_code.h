@@ -11,7 +11,9 @@ namespace qbx {
 // Position 0: tens of coins. This order is fixed for good: changing it
 // would turn every earlier code into another coin count.
 inline constexpr std::string_view COIN_TENS_DIGITS = "QWERTYUIOPASDFGHJKLZXCVBNM";
-// Positions 1 and 4: the levels cleared in chapter one and two.
+// Positions 1 and 4: the levels cleared in chapter one and two, "0" for
+// none, then a to g. The level catalog is built only while no chapter has
+// more levels than these digits count.
 inline constexpr std::string_view LEVEL_COUNT_DIGITS = "0abcdefg";
 // Position 2: the achievements as bits (1, 2, 4). Both flag positions are
 // read with these digits, in either case.
