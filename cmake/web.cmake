@@ -26,10 +26,7 @@ target_compile_definitions(qbx_core PUBLIC QBX_DATA_FROM_BIN=".")
 # The game's end (GameExit) is an exception the entry catches.
 target_compile_options(qbx_core PUBLIC -fexceptions)
 
-add_executable(qbx_web
-    src/web_main.cpp
-    src/platform/web/save_mirror.cpp
-    src/platform/web/web_terminal.cpp)
+add_executable(qbx_web src/web_main.cpp)
 qbx_gbk_literals(qbx_web)
 target_link_libraries(qbx_web PRIVATE qbx_core)
 set_target_properties(qbx_web PROPERTIES

@@ -1,17 +1,6 @@
 // Program entry: picks the terminal (the real one, or a replayed session),
 // runs the game and turns its end into an exit status.
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#else
-#include <fcntl.h>
-#include <unistd.h>
-#endif
-
-#include <cerrno>
 #include <clocale>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -33,18 +22,12 @@
 #include "watch/viewer.h"
 #include "watch_recording.h"
 
-// The terminal backend of the system the game was built for.
-#ifdef _WIN32
-#include "platform/windows/terminal.h"
-using NativeTerminal = qbx::platform::WindowsTerminal;
-#else
-#include "platform/posix/terminal.h"
-using NativeTerminal = qbx::platform::PosixTerminal;
-#endif
-
 namespace {
 
+using qbx::platform::cannot_record_to;
 using qbx::platform::GameExit;
+using qbx::platform::on_terminal;
+using qbx::platform::output_open;
 namespace exit_status = qbx::platform::exit_status;
 
 const char* const USAGE =
@@ -94,25 +77,6 @@ int cannot_start(const std::string& message) {
     return exit_status::cannot_start;
 }
 
-// Both standard input and output are a terminal (a console on Windows).
-bool on_terminal() {
-#ifdef _WIN32
-    return _isatty(_fileno(stdin)) && _isatty(_fileno(stdout));
-#else
-    return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
-#endif
-}
-
-// Standard output is open: were it closed, the next file the game opens
-// would take its place and get the screens.
-bool output_open() {
-#ifdef _WIN32
-    return _get_osfhandle(_fileno(stdout)) != -1;
-#else
-    return fcntl(STDOUT_FILENO, F_GETFD) != -1;
-#endif
-}
-
 // Plays a session file; 0 when it ran out normally, the game's status when
 // the game ended itself, replay_mismatch when the script and the game
 // disagree, cannot_start when there is no session to read, nowhere to
@@ -133,11 +97,8 @@ int replay(const std::string& path, bool colors, bool summary) {
     if (!file) {
         return cannot_start("cannot read " + printable(path));
     }
-#ifdef _WIN32
-    // The screens are compared byte for byte: line ends stay "\n".
-    std::cout.flush();
-    _setmode(_fileno(stdout), _O_BINARY);
-#endif
+    // The screens are compared byte for byte.
+    qbx::platform::write_output_unchanged();
     int status = 0;
     try {
         // Read twice: once for its syntax errors, before any screen; then as
@@ -167,19 +128,6 @@ int replay(const std::string& path, bool colors, bool summary) {
     return status;
 }
 
-// Why the session cannot be recorded to path, "" when nothing is known
-// against it. The file is opened once without waiting: a FIFO nobody reads
-// would make an ordinary open wait, with the terminal taken over and the
-// game deaf to Ctrl+C.
-std::string cannot_record_to(const std::string& path) {
-#ifndef _WIN32
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-    if (fd < 0) return errno == ENXIO ? "nothing reads from it" : std::strerror(errno);
-    ::close(fd);
-#endif
-    return "";
-}
-
 int play(const std::string& record_file) {
     if (!on_terminal()) {
         return cannot_start("standard input and output must be a terminal (to play a session file "
@@ -196,12 +144,12 @@ int play(const std::string& record_file) {
     int status = 0;
     std::string message;
     try {
-        NativeTerminal terminal;
+        std::unique_ptr<qbx::platform::FramedTerminal> console = qbx::platform::open_program_console();
+        qbx::platform::FramedTerminal& terminal = *console;
         std::unique_ptr<qbx::platform::RecordingTerminal> recorder;
         if (session.is_open()) {
-            qbx::platform::FramedTerminal& clock = terminal;
             recorder = std::make_unique<qbx::platform::RecordingTerminal>(
-                terminal, session, [&clock] { return clock.now_ns() / 1'000'000; });
+                terminal, session, [&terminal] { return terminal.now_ns() / 1'000'000; });
         }
         qbx::platform::Terminal& game_terminal = recorder ? *recorder : static_cast<qbx::platform::Terminal&>(terminal);
         GameExit end = qbx::run_game(game_terminal);

@@ -1,14 +1,38 @@
-// What the program asks of the console it was started in, outside the
-// game: how the console reports keys, and a last word once the game's own
-// screen is gone. Each backend (posix/, windows/) has its own.
+// What the program asks of the console it was started in: the terminal the
+// game plays on, and outside the game how the console reports keys, what
+// standard input and output are, and a last word once the game's own
+// screen is gone. The one seam where the program meets the backend of the
+// system it was built for: each native backend (posix/, windows/) defines
+// all of it in its program_console.cpp, and the build picks the backend.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "platform/framed_terminal.h"
 #include "platform/key_decoder.h"
 
 namespace qbx::platform {
+
+// Takes over the console of standard input and output for the game; it is
+// put back as it was when the terminal goes. Throws std::runtime_error (or
+// GameExit) when that cannot be done.
+std::unique_ptr<FramedTerminal> open_program_console();
+
+// Both standard input and output are a terminal (a console on Windows).
+bool on_terminal();
+// Standard output is open: were it closed, the next file the game opens
+// would take its place and get the screens.
+bool output_open();
+// Standard output writes its bytes as they are (no "\r" before a "\n" on
+// Windows), for screens compared byte for byte.
+void write_output_unchanged();
+// Why a session cannot be recorded to path, "" when nothing is known
+// against it. The file is opened once without waiting where the system
+// allows: a FIFO nobody reads would make an ordinary open wait, with the
+// terminal taken over and the game deaf to Ctrl+C.
+std::string cannot_record_to(const std::string& path);
 
 // For --help and --keys: the same probe the game makes at start, with the
 // terminal restored afterwards (every Windows console reports exact keys).

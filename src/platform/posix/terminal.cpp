@@ -1,14 +1,11 @@
 #include "platform/posix/terminal.h"
-#include "platform/program_console.h"
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <cstdio>
 
-#include "platform/exact_key_terminals.h"
 #include "platform/exit_status.h"
 #include "platform/gbk.h"
 #include "platform/posix/key_probe.h"
@@ -157,33 +154,6 @@ void PosixTerminal::open_url(const std::string& url) {
 // back; on the continue the screen is painted again at once.
 void PosixTerminal::fetch(const std::string& url, const std::string& path) {
     download_with_curl(url, path, [this] { flush(); });
-}
-
-KeyMode probe_key_mode() {
-    TtyModes modes(STDIN_FILENO, STDOUT_FILENO);
-    InputReader input(STDIN_FILENO, KeyMode::fallback);
-    return probe_terminal(STDOUT_FILENO, input).keys;
-}
-
-std::string describe_key_mode(KeyMode mode) {
-    if (mode == KeyMode::exact)
-        return "Exact held keys: this terminal reports every key press and release (the kitty keyboard "
-               "protocol), so a key counts as held exactly while you hold it, chords like Ctrl+Z included.";
-    return "Approximate held keys: this terminal tells the game when a key is pressed but never when it is "
-           "let go, so a key counts as held for " +
-           std::to_string(KeyState::TAP_HOLD_MS) + " ms after it arrives (" +
-           std::to_string(KeyState::REAL_TIME_HOLD_MS) +
-           " ms in the pipe run), or until another key arrives. Taps work however fast they come: in a maze "
-           "each one is a step. A key held down walks on once the terminal repeats it, after a short "
-           "pause; in the pipe run tap W rather than hold it. Ctrl+Z and the other Ctrl chords work, but "
-           "two keys held together do not: only the one pressed last counts. Terminals with the kitty "
-           "keyboard protocol give exact keys: " +
-           exact_key_terminals() + ".";
-}
-
-void tell_after_exit(std::string_view gbk) {
-    std::string text = TerminalEncoding(terminal_codeset()).convert(gbk) + "\n";
-    std::fputs(text.c_str(), stderr);
 }
 
 }  // namespace qbx::platform

@@ -1,15 +1,12 @@
 #include "platform/windows/terminal.h"
-#include "platform/program_console.h"
 
 #include <windows.h>
 #include <timeapi.h>
 
-#include <cstdio>
 #include <optional>
 #include <utility>
 
 #include "platform/exit_status.h"
-#include "platform/windows/closing_window.h"
 #include "platform/windows/console_output.h"
 #include "platform/windows/key_event.h"
 #include "platform/windows/process.h"
@@ -200,25 +197,6 @@ void WindowsTerminal::open_url(const std::string& url) { open_in_browser(widen(u
 
 void WindowsTerminal::fetch(const std::string& url, const std::string& path) {
     download_with_curl(widen(url), widen(path));
-}
-
-KeyMode probe_key_mode() { return KeyMode::exact; }
-
-std::string describe_key_mode(KeyMode) {
-    return "Exact held keys. Windows itself tells the game which keys are held down, so a key counts as "
-           "held exactly while you hold it, chords like Ctrl+Z included.";
-}
-
-void tell_after_exit(std::string_view gbk) {
-    std::wstring text = widen(std::string(gbk) + "\n");
-    HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
-    DWORD mode = 0, written = 0;
-    if (!GetConsoleMode(err, &mode)) {  // redirected: UTF-8, as the replays write
-        std::fputs(narrow(text, UTF8_CODE_PAGE).c_str(), stderr);
-        return;
-    }
-    WriteConsoleW(err, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-    if (console_closes_with_game()) wait_for_key_before_closing();
 }
 
 }  // namespace qbx::platform
