@@ -58,13 +58,15 @@ for session in "${sessions[@]}"; do
     fi
 done
 # A save takes away the fresh file that a game killed in the middle of a
-# save left (its process is gone), and leaves the player's own files alone.
+# save left (nobody has written it for long), and leaves the player's own
+# files and a fresh file just made alone.
 stale=$(mktemp -d)
 printf 'line Q0000\nline 0\nkey 0\n' >"$stale/save.session"
-touch "$stale/userdata.txt.4000000-0-1.tmp" "$stale/userdata.txt.backup.tmp"
+touch -d '1 hour ago' "$stale/userdata.txt.4000000-0-1.tmp" "$stale/userdata.txt.backup.tmp"
+touch "$stale/userdata.txt.4000001-0-1.tmp"
 if ! (cd "$stale" && wine "$build/qbx.exe" --replay save.session >replay.txt 2>&1) ||
-    [ "$(cat "$stale/userdata.txt" 2>/dev/null)" != Q0000 ] ||
-    [ -e "$stale/userdata.txt.4000000-0-1.tmp" ] || [ ! -e "$stale/userdata.txt.backup.tmp" ]; then
+    [ "$(cat "$stale/userdata.txt" 2>/dev/null)" != Q0000 ] || [ -e "$stale/userdata.txt.4000000-0-1.tmp" ] ||
+    [ ! -e "$stale/userdata.txt.backup.tmp" ] || [ ! -e "$stale/userdata.txt.4000001-0-1.tmp" ]; then
     ls -l "$stale"
     failed+=("a save taking away a killed game's fresh file")
 fi
