@@ -16,6 +16,8 @@ var QbxConsole = (function () {
                    'CapsLock', 'NumLock', 'ScrollLock'];
   var BOX_KEYS = ['Enter', 'NumpadEnter', 'Space', 'Escape'];
   var SAVE_KEY = 'qbx.userdata.txt';
+  // The places of on-screen keys start with this.
+  var ON_SCREEN = 'touch:';
   // A soft keyboard tells only the character, not how long its key was
   // down: the key counts as held this long, two frames of the pipe run.
   var TEXT_TAP_MS = 100;
@@ -72,10 +74,15 @@ var QbxConsole = (function () {
     var keyGaveKey = false;
     var textarea = term.textarea;
 
+    // The keyboard's keys may have been let go unseen (the focus went
+    // elsewhere, a line was typed). A finger on an on-screen key is seen
+    // lifting wherever the focus is: it keeps its key.
     function releaseKeys() {
-      held.clear();
+      held.forEach(function (vk, place) { if (!isOnScreen(place)) held.delete(place); });
       releaseListeners.forEach(function (listener) { listener(); });
     }
+
+    function isOnScreen(place) { return place.indexOf(ON_SCREEN) === 0; }
 
     // A press ends the waits it counts for; a new size ends every wait, so
     // that the game paints its screen again for it.
@@ -89,6 +96,9 @@ var QbxConsole = (function () {
 
     function press(place, vk, box) {
       if (vk !== null) held.set(place, vk);
+      // What the game writes now answers the player: the widget parses it
+      // at once, as it does after keys typed into it, not on a timer.
+      term.input('', true);
       wake(box, false);
     }
 
@@ -263,13 +273,14 @@ var QbxConsole = (function () {
       },
       releaseKeys: releaseKeys,
       onRelease: function (listener) { releaseListeners.push(listener); },
-      // An on-screen key, held from press to release; at a line read it
-      // types `text` as the keyboard's key would.
-      pressKey: function (place, vk, text) {
+      // An on-screen key (its name), held from press to release; at a line
+      // read it types `text` as the keyboard's key would. Pressed again
+      // while held, it repeats.
+      pressKey: function (name, vk, text) {
         if (line && text) typeText(text);
-        press(place, vk, text === '\r');
+        press(ON_SCREEN + name, vk, text === '\r');
       },
-      releaseKey: function (place) { held.delete(place); },
+      releaseKey: function (name) { held.delete(ON_SCREEN + name); },
       typingLine: function () { return line !== null; },
       paste: paste,
       // Resolves with whether the wait ended for a new size instead.
@@ -332,5 +343,5 @@ var QbxConsole = (function () {
     };
   }
 
-  return { create: create, virtualKey: virtualKey, SAVE_KEY: SAVE_KEY };
+  return { create: create, virtualKey: virtualKey, typingByText: typingByText, SAVE_KEY: SAVE_KEY };
 })();

@@ -25,6 +25,7 @@
   };
   var FONTS = '"Noto Sans Mono CJK SC", "Sarasa Mono SC", "WenQuanYi Zen Hei Mono", "Source Han Mono SC", ' +
               '"NSimSun", "SimSun", "MS Gothic", "Menlo", "Consolas", "DejaVu Sans Mono", monospace';
+  var TOUCH_KEYS_KEY = 'qbx.touchKeys';
   var TOUCH_HINT = '两指同按是组合键 · 轻点 Ctrl 锁定给下一个键 · 0 存档';
 
   var notice = document.getElementById('notice');
@@ -106,6 +107,53 @@
     term.focus();
   }
 
+  // The on-screen keys on a screen that can be touched: shown or put away
+  // by the player (remembered), shown at first where the screen is the
+  // pointer. A keyboard's key puts them away until the screen is touched
+  // again.
+  function offerTouchKeys() {
+    var toggle = document.getElementById('touch-toggle');
+    if (!touchScreen && !(navigator.maxTouchPoints > 0)) return showTouchKeys(false);
+    var wanted = rememberedTouchKeys(touchScreen);
+    var byKeyboard = false;
+    function show(on) {
+      showTouchKeys(on);
+      toggle.textContent = on ? '隐藏屏幕按键' : '显示屏幕按键';
+      toggle.setAttribute('aria-pressed', String(on));
+    }
+    toggle.hidden = false;
+    toggle.addEventListener('click', function () {
+      wanted = keysPanel.hidden;
+      byKeyboard = false;
+      rememberTouchKeys(wanted);
+      show(wanted);
+      term.focus();
+    });
+    window.addEventListener('keydown', function (event) {
+      if (keysPanel.hidden || !event.isTrusted || QbxConsole.typingByText(event)) return;
+      byKeyboard = true;
+      show(false);
+    }, true);
+    window.addEventListener('pointerdown', function (event) {
+      if (!byKeyboard || event.pointerType !== 'touch') return;
+      byKeyboard = false;
+      show(wanted);
+    }, true);
+    show(wanted);
+  }
+
+  function rememberedTouchKeys(otherwise) {
+    try {
+      var kept = window.localStorage.getItem(TOUCH_KEYS_KEY);
+      if (kept !== null) return kept === 'shown';
+    } catch (e) { /* storage refused */ }
+    return otherwise;
+  }
+
+  function rememberTouchKeys(shown) {
+    try { window.localStorage.setItem(TOUCH_KEYS_KEY, shown ? 'shown' : 'hidden'); } catch (e) { /* not kept */ }
+  }
+
   function showTouchKeys(on) {
     document.body.classList.toggle('touch', on);
     keysPanel.hidden = !on;
@@ -161,10 +209,7 @@
   if (window.visualViewport) window.visualViewport.addEventListener('resize', fit);
   if (document.fonts) document.fonts.ready.then(fit);
 
-  var toggle = document.getElementById('touch-toggle');
-  toggle.hidden = touchScreen || !(navigator.maxTouchPoints > 0);
-  toggle.addEventListener('click', function () { showTouchKeys(keysPanel.hidden); term.focus(); });
-  showTouchKeys(touchScreen);
+  offerTouchKeys();
 
   // Clicks anywhere on the page give the keys back to the game.
   document.addEventListener('mouseup', function () { if (!window.getSelection().toString()) term.focus(); });

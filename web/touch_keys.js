@@ -2,6 +2,7 @@
 // pad beside Ctrl, Z and Enter, and every letter on a board one tap away.
 // A key is held exactly as long as a finger is on it, so two fingers make
 // a chord; a short tap on Ctrl alone latches it for the next key instead.
+// A key held repeats as a keyboard's does.
 'use strict';
 
 var QbxTouchKeys = (function () {
@@ -9,6 +10,11 @@ var QbxTouchKeys = (function () {
   var LETTER_ROWS = ['QWERTYUIOP', 'ASDFGHJKL', 'ZXCVBNM'];
   // Ctrl let go sooner than this after its touch, with no key between, latches.
   var LATCH_TAP_MS = 350;
+  // A desktop's usual auto-repeat: the first repeat half a second after the
+  // press, then 30 a second. Only the key touched last repeats, and Ctrl
+  // never does (as on a keyboard).
+  var REPEAT_DELAY_MS = 500;
+  var REPEAT_INTERVAL_MS = 33;
 
   // A key's name, its virtual-key code (none for Enter: the game reads it
   // only as a press), and what it types at a line read.
@@ -18,9 +24,18 @@ var QbxTouchKeys = (function () {
     return { name: name, vk: name.charCodeAt(0), text: name.toLowerCase() };
   }
 
+  // A touch whose default the page has not prevented may yet become a
+  // scroll or a zoom, and until the browser knows (some 100 ms) it holds
+  // the page's timers back: the widget draws what the game wrote, and the
+  // game's frames end, on timers. A key's touch is the page's from its start.
+  function claimTouches(button) {
+    button.addEventListener('touchstart', function (event) { event.preventDefault(); }, { passive: false });
+  }
+
   function create(panel, gameConsole, actions) {
     var touches = new Map();  // key name -> pointer ids on it
     var ctrl = { latched: false, since: 0, keyBetween: false, latchedAtTouch: false };
+    var repeat = { name: null, timer: null };
 
     function element(tag, className, text) {
       var e = document.createElement(tag);
@@ -56,6 +71,7 @@ var QbxTouchKeys = (function () {
         setTimeout(function () { lift(key, 'click'); }, 100);
       });
       button.addEventListener('contextmenu', function (event) { event.preventDefault(); });
+      claimTouches(button);
       return button;
     }
 
@@ -88,12 +104,29 @@ var QbxTouchKeys = (function () {
         ctrl.keyBetween = true;
       }
       show(key.name, true);
-      if (first) gameConsole.pressKey('touch:' + key.name, key.vk, key.text);
+      if (!first) return;
+      gameConsole.pressKey(key.name, key.vk, key.text);
+      if (key.vk !== CTRL) startRepeat(key);
+    }
+
+    function startRepeat(key) {
+      stopRepeat();
+      repeat.name = key.name;
+      repeat.timer = setTimeout(function again() {
+        gameConsole.pressKey(key.name, key.vk, key.text);
+        repeat.timer = setTimeout(again, REPEAT_INTERVAL_MS);
+      }, REPEAT_DELAY_MS);
+    }
+
+    function stopRepeat() {
+      clearTimeout(repeat.timer);
+      repeat.name = repeat.timer = null;
     }
 
     function lift(key, pointer) {
       var on = touches.get(key.name);
       if (!on || !on.delete(pointer) || on.size > 0) return;
+      if (repeat.name === key.name) stopRepeat();
       if (key.vk === CTRL) {
         var tapped = !ctrl.keyBetween && Date.now() - ctrl.since < LATCH_TAP_MS;
         if (!ctrl.latchedAtTouch && tapped) return latch(true);
@@ -108,7 +141,7 @@ var QbxTouchKeys = (function () {
     }
 
     function release(name) {
-      gameConsole.releaseKey('touch:' + name);
+      gameConsole.releaseKey(name);
       show(name, false);
     }
 
@@ -126,11 +159,13 @@ var QbxTouchKeys = (function () {
       panel.querySelectorAll('[data-key="' + name + '"]').forEach(function (b) { b.classList.toggle('down', down); });
     }
 
-    // Every key is up again (the page lost the focus, a line was read).
+    // The keyboard's keys were let go (the page lost the focus, a line was
+    // read): a latched Ctrl no finger is on goes with them. Fingers keep
+    // their keys until they lift.
     gameConsole.onRelease(function () {
-      touches.clear();
+      if (!ctrl.latched || isTouched('Ctrl')) return;
       latch(false);
-      panel.querySelectorAll('.down').forEach(function (b) { b.classList.remove('down'); });
+      release('Ctrl');
     });
 
     panel.appendChild(row('digits', '1234567890'.split('')));
@@ -167,6 +202,7 @@ var QbxTouchKeys = (function () {
       pad.hidden = !board.hidden;
       letters.textContent = board.hidden ? '全部字母' : '方向键';
       letters.setAttribute('aria-expanded', String(!board.hidden));
+      document.body.classList.toggle('letters', !board.hidden);
       actions.layoutChanged();
     });
     letters.setAttribute('aria-expanded', 'false');
@@ -187,5 +223,5 @@ var QbxTouchKeys = (function () {
     };
   }
 
-  return { create: create };
+  return { create: create, REPEAT_DELAY_MS: REPEAT_DELAY_MS, REPEAT_INTERVAL_MS: REPEAT_INTERVAL_MS };
 })();
