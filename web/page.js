@@ -109,12 +109,13 @@
 
   // The on-screen keys on a screen that can be touched: shown or put away
   // by the player (remembered), shown at first where the screen is the
-  // pointer. A keyboard's key puts them away until the screen is touched
-  // again.
+  // pointer. Until the player chose, a keyboard's key puts them away until
+  // the screen is touched again.
   function offerTouchKeys() {
     var toggle = document.getElementById('touch-toggle');
     if (!touchScreen && !(navigator.maxTouchPoints > 0)) return showTouchKeys(false);
-    var wanted = rememberedTouchKeys(touchScreen);
+    var chosen = rememberedTouchKeys();
+    var wanted = chosen === null ? touchScreen : chosen;
     var byKeyboard = false;
     function show(on) {
       showTouchKeys(on);
@@ -123,14 +124,14 @@
     }
     toggle.hidden = false;
     toggle.addEventListener('click', function () {
-      wanted = keysPanel.hidden;
+      chosen = wanted = keysPanel.hidden;
       byKeyboard = false;
       rememberTouchKeys(wanted);
       show(wanted);
       term.focus();
     });
     window.addEventListener('keydown', function (event) {
-      if (keysPanel.hidden || !event.isTrusted || QbxConsole.typingByText(event)) return;
+      if (chosen !== null || keysPanel.hidden || !event.isTrusted || QbxConsole.typingByText(event)) return;
       byKeyboard = true;
       show(false);
     }, true);
@@ -142,12 +143,13 @@
     show(wanted);
   }
 
-  function rememberedTouchKeys(otherwise) {
+  // Whether the player chose to see the keys; null before any choice.
+  function rememberedTouchKeys() {
     try {
       var kept = window.localStorage.getItem(TOUCH_KEYS_KEY);
       if (kept !== null) return kept === 'shown';
     } catch (e) { /* storage refused */ }
-    return otherwise;
+    return null;
   }
 
   function rememberTouchKeys(shown) {

@@ -259,15 +259,18 @@ export function consoleColour(ansi) {
   return ((ansi & 1) << 2) | (ansi & 2) | ((ansi & 4) >> 2) | (ansi & 8);
 }
 
-// Holds Ctrl+Z until the screen shows `text`: a story told is skipped.
+// Presses Ctrl+Z until the screen shows `text`: a story told is skipped.
+// Each press is shorter than the delay before a held key repeats: a repeat
+// would end the wait that follows the story, and leave the level.
 export async function skipStory(page, text, hands = keyboardOf(page)) {
-  await hands.down('Control');
-  await hands.down('z');
-  try {
-    return await waitForText(page, text, 30000);
-  } finally {
-    await hands.up('z');
+  const end = Date.now() + 30000;
+  for (;;) {
+    await hands.down('Control');
+    await tap(page, 'z', 150, hands);
     await hands.up('Control');
+    const shown = await screen(page);
+    if (shown.includes(text)) return shown;
+    if (Date.now() > end) throw new Error(`screen never showed "${text}"; it shows:\n${shown}`);
   }
 }
 
