@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "levels/levels.h"
 #include "platform/gbk.h"
@@ -19,21 +20,23 @@ SavedProgress cleared_levels(int chapter_one, int chapter_two) {
 }
 
 // A row copied from its neighbour and not fully changed shows here: each
-// level plays its own entry and bears the name of its place in the count.
+// level plays an entry of its own and bears the name of its place in the
+// count, in each of its names but the locked one of a chapter's first.
 TEST(CatalogTest, EachRowIsTheLevelOfItsPlace) {
-    const char* const numbers[] = {"一", "二", "三", "四", "五", "六", "七", "八"};
-    void (*const entries[])(Game) = {play_level1, play_level2, play_level3, play_level4,
-                                     play_level5, play_level6, play_level7, play_level8};
-    ASSERT_EQ(levels().size(), std::size(entries));
+    const char* const numerals[] = {"一", "二", "三", "四", "五", "六", "七", "八", "九", "十"};
+    ASSERT_LE(levels().size(), std::size(numerals)) << "give the levels past the tenth their numerals";
     for (std::size_t i = 0; i < levels().size(); ++i) {
         const Level& level = levels()[i];
         SCOPED_TRACE(i + 1);
-        EXPECT_EQ(level.entry, entries[i]);
-        EXPECT_EQ(&level_played_by(entries[i]), &level);
-        const std::string name = std::string("第") + numbers[i] + "关:";
-        for (const char* shown : {level.cleared, level.in_progress})
+        EXPECT_EQ(&level_played_by(level.entry), &level);
+        const std::string name = std::string("第") + numerals[i] + "关:";
+        std::vector<const char*> names = {level.cleared, level.in_progress};
+        if (place_in_chapter(level) > 1) names.push_back(level.locked);
+        for (const char* shown : names)
             EXPECT_EQ(std::string(shown).substr(0, name.size()), name) << platform::gbk_to_utf8(shown);
     }
+    EXPECT_EQ(levels()[7].entry, play_level8);  // the pipe run, first of chapter two
+    EXPECT_EQ(place_in_chapter(levels()[7]), 1);
 }
 
 TEST(CatalogTest, LevelsOpenInOrderAndChaptersWhenTheOnesBeforeAreFinished) {
@@ -64,7 +67,6 @@ TEST(CatalogTest, LevelsOpenInOrderAndChaptersWhenTheOnesBeforeAreFinished) {
         EXPECT_EQ(playable(c.saved, c.level), c.playable);
         EXPECT_EQ(next_to_clear(c.saved, c.level), c.next);
     }
-    EXPECT_EQ(place_in_chapter(pipe_run), 1);
     EXPECT_EQ(&chapter_of(pipe_run), &two);
 
     EXPECT_TRUE(is_open(cleared_levels(0, 0), one));
