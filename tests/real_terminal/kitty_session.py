@@ -77,7 +77,7 @@ def write_json(name, value):
     os.rename(name + ".tmp", name)
 
 
-def inside(work, qbx):
+def inside(work, qbx, options):
     os.chdir(work)
     os.write(1, SHELL_FLAGS.encode())
     os.write(1, ("\x1b]2;%s\x07" % WRAPPER_TITLE).encode())
@@ -87,7 +87,7 @@ def inside(work, qbx):
     # would have put the game in a group of its own. (A handler, unlike
     # SIG_IGN, is not passed on to the game.)
     signal.signal(signal.SIGINT, lambda *_: None)
-    game = subprocess.Popen([qbx])
+    game = subprocess.Popen([qbx] + options)
     size = os.get_terminal_size(0)
     write_json("game.json", {"pid": game.pid, "tty": os.ttyname(0), "rows": size.lines, "columns": size.columns})
     result["status"] = game.wait()
@@ -111,7 +111,7 @@ def die_with_parent():
 
 
 class Session:
-    def __init__(self, qbx, tmp):
+    def __init__(self, qbx, tmp, options=()):
         self.work = os.path.join(tmp, "work")
         os.mkdir(self.work)
         shutil.copytree(os.path.join(os.path.dirname(qbx), "strings"), os.path.join(self.work, "strings"))
@@ -126,7 +126,7 @@ class Session:
                 "kitty", "--config", "NONE", "-o", "allow_remote_control=yes", "--listen-on", "unix:" + self.socket,
                 "--dump-bytes", self.received,
                 "-o", "enable_audio_bell=no", "-o", "initial_window_width=100c", "-o", "initial_window_height=30c",
-                sys.executable, os.path.abspath(__file__), "--inside", self.work, os.path.abspath(qbx),
+                sys.executable, os.path.abspath(__file__), "--inside", self.work, os.path.abspath(qbx), *options,
             ], stderr=log)
         self.find_window()
 
@@ -395,7 +395,8 @@ def unavailable(what):
 
 
 def run_test(check, argv):
-    """Runs check(session) for each fresh session it asks for; the exit status."""
+    """Runs check(session_for), where session_for(*options) is a fresh
+    session of the game started with those options; the exit status."""
     if len(argv) != 2:
         print("usage: %s PATH_TO_QBX" % argv[0], file=sys.stderr)
         return 2
@@ -404,7 +405,7 @@ def run_test(check, argv):
     if missing is not None:
         return missing
     try:
-        check(lambda: new_session(argv[1]))
+        check(lambda *options: new_session(argv[1], options))
     except Failure as failure:
         print("FAILED: %s" % failure, file=sys.stderr)
         return 1
@@ -415,13 +416,14 @@ def run_test(check, argv):
 class new_session:
     """with new_session(qbx) as s: a game in a fresh kitty and working dir."""
 
-    def __init__(self, qbx):
+    def __init__(self, qbx, options=()):
         self.qbx = qbx
+        self.options = options
 
     def __enter__(self):
         self.tmp = tempfile.TemporaryDirectory(prefix="qbx-real-terminal-")
         try:
-            self.session = Session(self.qbx, self.tmp.name)
+            self.session = Session(self.qbx, self.tmp.name, self.options)
         except BaseException:
             self.tmp.cleanup()
             raise
@@ -433,5 +435,5 @@ class new_session:
         return False
 
 
-if __name__ == "__main__" and len(sys.argv) == 4 and sys.argv[1] == "--inside":
-    inside(sys.argv[2], sys.argv[3])
+if __name__ == "__main__" and len(sys.argv) >= 4 and sys.argv[1] == "--inside":
+    inside(sys.argv[2], sys.argv[3], sys.argv[4:])

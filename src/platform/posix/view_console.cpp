@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/frame_pipeline.h"
+#include "platform/posix/key_probe.h"
 #include "platform/posix/write_fully.h"
 #include "platform/window_title.h"
 
@@ -17,6 +18,7 @@ PosixViewConsole::PosixViewConsole(int in_fd, int out_fd)
       painter_(encoding_),
       window_(window_size(out_fd)) {
     // Keys as plain bytes: the viewer reads characters, not held keys.
+    painter_.set_synchronized_output(probe_terminal(out_fd, input_).synchronized_output);
     modes_.start_screen(false, encoding_.convert(WINDOW_TITLE));
 }
 
