@@ -74,7 +74,9 @@ TEST(CatalogTest, LevelsOpenInOrderAndChaptersWhenTheOnesBeforeAreFinished) {
     EXPECT_TRUE(is_open(cleared_levels(7, 0), two));
     EXPECT_FALSE(finished(cleared_levels(6, 0), one));
     EXPECT_TRUE(finished(cleared_levels(7, 0), one));
-    EXPECT_TRUE(finished(cleared_levels(7, 1), two));
+    const int in_two = static_cast<int>(levels_of(two).size());
+    EXPECT_FALSE(finished(cleared_levels(7, in_two - 1), two));
+    EXPECT_TRUE(finished(cleared_levels(7, in_two), two));
     // The chapter still to come never opens, however much is cleared.
     EXPECT_FALSE(is_open(cleared_levels(7, 7), three));
     EXPECT_EQ(cleared_before(cleared_levels(3, 1), two), 3);
