@@ -8,12 +8,14 @@ namespace {
 
 class DarknessTest : public GameTest {};
 
-constexpr int LAYOUT[4][5] = {
-    {1, 1, 1, 1, 1},
-    {1, 0, 0, 2, 1},
-    {1, 0, 1, 0, 1},
-    {1, 1, 1, 1, 1},
+constexpr Symbol LEGEND[] = {{' ', FLOOR}, {'#', WALL}, {'D', 2}};
+constexpr char MAP[4][5 + 1] = {
+    "#####",
+    "#  D#",
+    "# # #",
+    "#####",
 };
+constexpr auto LAYOUT = read_map(MAP, LEGEND);
 constexpr CellKind CELLS[] = {
     {WALL, "墙", BRIGHT_GREEN, Blocks::always},
     {2, "门", BRIGHT_BLUE},

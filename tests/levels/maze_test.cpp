@@ -12,14 +12,16 @@ class MazeTest : public GameTest {};
 
 constexpr int LOW_DOOR = 3;  // refuses only a step down into it
 
-constexpr int LAYOUT[5][5] = {
-    // 0  1  2  3  4
-    {1, 0, 0, 1, 1},  // 0  floor, but outside the row bounds
-    {1, 0, 0, 0, 1},  // 1
-    {1, 0, 0, 1, 1},  // 2
-    {1, 3, 0, 0, 1},  // 3
-    {1, 1, 1, 1, 1},  // 4
+constexpr Symbol LEGEND[] = {{' ', FLOOR}, {'#', WALL}, {'d', LOW_DOOR}};
+constexpr char MAP[5][5 + 1] = {
+    // 01234
+      "#  ##",  // 0  floor, but outside the row bounds
+      "#   #",  // 1
+      "#  ##",  // 2
+      "#d  #",  // 3
+      "#####",  // 4
 };
+constexpr auto LAYOUT = read_map(MAP, LEGEND);
 constexpr CellKind CELLS[] = {
     {WALL, "墙", BRIGHT_GREEN, Blocks::always},
     {LOW_DOOR, "门", BRIGHT_BLUE, Blocks::downward},
