@@ -5,8 +5,8 @@ step in a maze is one small write.
 
 Level 1, from its start (1, 1) along its open top row:
 - D and A pressed in turn, each one byte, 30 to 80 ms apart, as fast fingers
-  press them: every press must paint one frame, the player a cell right
-  after a D and back after an A. (A key counts as held for a moment after
+  press them: every press must paint one frame (each draws the player once),
+  the player a cell right after a D and back after an A. (A key counts as held for a moment after
   its byte; while that moment of the D before lasts, an A must not make the
   player step right and back, or the press shows nothing.)
 - D held down, as a terminal's auto-repeat sends it (a byte every 33 ms):
@@ -98,6 +98,17 @@ class Pty:
     def send(self, data):
         os.write(self.master, data)
 
+    def written(self):
+        """How much the game has written so far."""
+        return os.path.getsize(self.received)
+
+    def players_drawn(self, since):
+        """How often the game drew the player after `since`: once a frame
+        while it walks a maze."""
+        with open(self.received, "rb") as f:
+            f.seek(since)
+            return f.read().count("我".encode())
+
     def close(self):
         if self.game.poll() is None:
             self.game.kill()
@@ -165,23 +176,34 @@ def check(qbx, work):
             s.quiet(0.5)
             row, column = player_of(s.seen[-1])
 
+            start, right = (row, column), (row, column + 2)
             pace = random.Random(24)
+            since = t.written()
             for i in range(PRESSES):
                 t.send(b"d" if i % 2 == 0 else b"a")
                 time.sleep(pace.uniform(0.030, 0.080))
             shown = [player_of(f) for f in s.quiet()]
-            wanted = [(row, column + 2) if i % 2 == 0 else (row, column) for i in range(PRESSES)]
-            if shown != wanted:
-                lost = next((i for i, (a, b) in enumerate(zip(shown, wanted)) if a != b), min(len(shown), PRESSES))
-                raise Failure("%d presses painted %d frames, wrong from press %d on: %r" %
-                              (PRESSES, len(shown), lost + 1, shown[max(0, lost - 3):lost + 3]))
+            steps = t.players_drawn(since)
+            # Two frames read at once show as one screen: the screens must
+            # alternate, and every frame draws the player once.
+            alternating = all(at == (right if i % 2 == 0 else start) for i, at in enumerate(shown))
+            if steps != PRESSES or not alternating or shown[-1:] != [start]:
+                first_wrong = next((i for i, at in enumerate(shown) if at != (right if i % 2 == 0 else start)), None)
+                raise Failure("%d presses drew the player %d times; of the %d screens seen, %s" %
+                              (PRESSES, steps, len(shown), "the last is %r, not %r" % (shown[-1:], start)
+                               if first_wrong is None else "number %d is wrong: %r" %
+                               (first_wrong + 1, shown[max(0, first_wrong - 3):first_wrong + 3])))
 
+            since = t.written()
             for _ in range(ROW_WALK + 8):
                 t.send(b"d")
                 time.sleep(REPEAT_MS / 1000)
             walked = [player_of(f) for f in s.quiet()]
-            if walked != [(row, column + 2 * step) for step in range(1, ROW_WALK + 1)]:
-                raise Failure("D held walked %r from %r, not along the row to its wall" % (walked, (row, column)))
+            steps = t.players_drawn(since)
+            along = [(row, column + 2 * step) for step in range(1, ROW_WALK + 1)]
+            if steps != ROW_WALK or not walked or walked[-1] != along[-1] or any(at not in along for at in walked):
+                raise Failure("D held drew %d steps, to %r from %r, not along the row to its wall" %
+                              (steps, walked, start))
     finally:
         t.close()
 
