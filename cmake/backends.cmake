@@ -38,9 +38,9 @@ set(QBX_BACKEND_SOURCES ${QBX_BACKEND_SOURCES_${QBX_BACKEND}})
 function(qbx_link_backend target)
     if(QBX_BACKEND STREQUAL windows)
         # System libraries beyond the default ones (timer resolution, the
-        # message box, the browser), and <windows.h> without its min/max
-        # macros and rarely used parts.
-        target_link_libraries(${target} PUBLIC winmm user32 shell32)
+        # message box, the browser, the fonts' glyphs), and <windows.h>
+        # without its min/max macros and rarely used parts.
+        target_link_libraries(${target} PUBLIC winmm user32 shell32 gdi32)
         target_compile_definitions(${target} PUBLIC WIN32_LEAN_AND_MEAN NOMINMAX)
     else()
         # POSIX converts with iconv: part of the C library on glibc and the

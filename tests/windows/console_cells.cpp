@@ -3,12 +3,15 @@
 // and time come from the script as in a replay, and everything the game
 // draws goes through the real console output. At every key wait and every
 // frame of a real-time run the window's cells are read back and appended to a file: a line "--- N code
-// page CP" and then one line per row, every cell's character in UTF-8 (U+0000 as a
-// space), so that a check can see which cell each glyph landed in.
+// page CP font FACE" and then one line per row, every cell's character in UTF-8 (U+0000 as a
+// space), so that a check can see which cell each glyph landed in and in which font. The
+// console's font before the game and once the program has put it back follow on lines
+// "font before: FACE" and "font after: FACE".
 //
 // usage: qbx_console_cells SESSION_FILE CELLS_FILE
 #include "platform/forwarding_terminal.h"
 #include "platform/replay/virtual_terminal.h"
+#include "platform/windows/console_font.h"
 #include "platform/windows/terminal.h"
 #include "run_game.h"
 
@@ -51,6 +54,12 @@ std::string window_cells() {
     return text;
 }
 
+std::string font_face() {
+    std::string face;
+    for (wchar_t unit : console_font_face(GetStdHandle(STD_OUTPUT_HANDLE))) face += utf8(unit);
+    return face;
+}
+
 class ReadBackConsole : public ForwardingTerminal {
 public:
     ReadBackConsole(VirtualTerminal& game, const char* cells_file)
@@ -88,7 +97,8 @@ public:
 private:
     void read_back() {
         console_.sleep_ms(0);  // the frame goes out
-        cells_ << "--- " << ++frames_ << " code page " << GetConsoleOutputCP() << "\n" << window_cells() << std::flush;
+        cells_ << "--- " << ++frames_ << " code page " << GetConsoleOutputCP() << " font " << font_face() << "\n"
+               << window_cells() << std::flush;
     }
 
     VirtualTerminal& game_;
@@ -106,10 +116,16 @@ int main(int argc, char** argv) {
     std::stringstream session;
     session << file.rdbuf();
     VirtualTerminal game(session.str());
-    ReadBackConsole console(game, argv[2]);
-    try {
-        qbx::run_game(console);
-    } catch (const ScriptEnd&) {
+    std::string before = font_face();
+    {
+        ReadBackConsole console(game, argv[2]);
+        try {
+            qbx::run_game(console);
+        } catch (const ScriptEnd&) {
+        }
     }
+    restore_console_font();  // as it is when the program ends
+    std::ofstream(argv[2], std::ios::binary | std::ios::app)
+        << "font before: " << before << "\nfont after: " << font_face() << "\n";
     return 0;
 }

@@ -7,8 +7,10 @@ take two cells of the buffer (itself and a blank), or every glyph after it
 in the row slides against the rows above and below. qbx_console_cells.exe
 plays level 1, level 7 in the dark and the pipe run from session scripts
 in such a window (under Xvfb), in code page 936 and in code page 437, and
-writes the window's cells at every frame; here every maze row must end in
-the same column and every glyph must stand on a cell of its own grid.
+writes the window's cells and font at every frame; here every maze row
+must end in the same column, every glyph must stand on a cell of its own
+grid, and the window's font must be one with Chinese glyphs (that of the
+prefix has none), the prefix's own again once the program ends.
 
 usage: console_window_under_wine.py QBX_CONSOLE_CELLS_EXE
 (Wine's environment - WINEPREFIX, WINEDEBUG - comes from the caller.)
@@ -31,6 +33,9 @@ LEVEL_7 = "line Qf310\nline 0\nkey 1\nkey 0\nkey enter\nkey s\nkey s\nkey s\nkey
 # ceiling until the walls have scrolled by, then out with Ctrl+Z.
 PIPE_RUN = "line Wg000\nline 0\nkey 2\nkey 4\nkey enter\nidle 150\n" + "hold w 50\nidle 100\n" * 16 + "hold ctrl z 50\n"
 CODE_PAGES = {"936": "zh_CN.UTF-8", "437": "en_US.UTF-8"}
+# The fonts the game may switch a console to: those with Chinese glyphs
+# that Windows has and that Wine finds in Linux's font packages.
+CHINESE_FONTS = {"NSimSun", "SimHei", "WenQuanYi Zen Hei Mono", "WenQuanYi Micro Hei Mono", "Noto Sans Mono CJK SC"}
 
 
 class Failure(Exception):
@@ -42,12 +47,20 @@ def wide(char):
 
 
 def frames(cells_text):
-    """Each frame's code page and rows."""
+    """Each frame's code page, font and rows."""
     found = []
-    for block in cells_text.split("--- ")[1:]:
+    rows_and_fonts = "\n" + cells_text.split("\nfont before: ")[0]
+    for block in rows_and_fonts.split("\n--- ")[1:]:
         head, _, body = block.partition("\n")
-        found.append((head.split("code page ")[1], body.split("\n")[:-1]))
+        code_page, _, font = head.split("code page ")[1].partition(" font ")
+        found.append((code_page, font, body.split("\n")))
     return found
+
+
+def fonts_before_and_after(cells_text):
+    """The console's font before the game and once the program put it back."""
+    found = dict(line.split(": ", 1) for line in cells_text.split("\n") if line.startswith("font "))
+    return found.get("font before"), found.get("font after")
 
 
 def maze_rows(rows):
@@ -73,12 +86,23 @@ def last_cells(rows):
 
 def check_frames(name, cells_text, code_page, whole_rows):
     shown = frames(cells_text)
-    mazes = [maze for maze in (maze_rows(rows) for _, rows in shown) if maze]
+    mazes = [maze for maze in (maze_rows(rows) for _, _, rows in shown) if maze]
     if not mazes:
         raise Failure(f"{name}: no frame showed a maze")
-    pages = {page for page, _ in shown}
+    pages = {page for page, _, _ in shown}
     if pages != {code_page}:
         raise Failure(f"{name}: the console ran in code page {pages}, not {code_page}")
+    # A fresh prefix's console font has no Chinese: the game switches to
+    # one that has, and puts the player's font back at its end.
+    fonts = {face for _, face, _ in shown}
+    before, after = fonts_before_and_after(cells_text)
+    if before in CHINESE_FONTS:
+        raise Failure(f"{name}: the console started in {before!r}, which shows Chinese: nothing to switch")
+    if len(fonts) != 1 or not fonts <= CHINESE_FONTS:
+        raise Failure(f"{name}: the game drew in the fonts {fonts}, not one of {sorted(CHINESE_FONTS)}")
+    if after != before:
+        raise Failure(f"{name}: the console's font was {before!r} before the game and {after!r} after it")
+    font = fonts.pop()
     for number, maze in enumerate(mazes):
         faults = misplaced_glyphs(maze)
         ends = last_cells(maze)
@@ -88,7 +112,7 @@ def check_frames(name, cells_text, code_page, whole_rows):
             faults.append(f"the rows end in cells {ends}")
         if faults:
             raise Failure(f"{name}, maze frame {number}:\n  " + "\n  ".join(faults[:6]) + "\n" + "\n".join(maze))
-    return len(mazes)
+    return len(mazes), font
 
 
 def play(exe, session, locale, folder):
@@ -117,9 +141,9 @@ def main():
             shutil.copy(exe, folder)
             label = f"{name}, code page {code_page}"
             try:
-                count = check_frames(label, play(os.path.basename(exe), session, locale, folder), code_page,
-                                     whole_rows)
-                print(f"ok: {label}: {count} frames line up")
+                count, font = check_frames(label, play(os.path.basename(exe), session, locale, folder), code_page,
+                                           whole_rows)
+                print(f"ok: {label}: {count} frames line up, in {font}")
             except (Failure, subprocess.TimeoutExpired) as failure:
                 print(f"FAILED: {label}: {failure}")
                 failed = 1

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "platform/windows/console_kind.h"
 #include "platform/windows/wide.h"
 
 namespace qbx::platform {
@@ -9,15 +10,14 @@ namespace {
 
 // Keys that are only held with others never end the wait.
 bool modifier(WORD virtual_key) {
-    return virtual_key == VK_SHIFT || virtual_key == VK_CONTROL || virtual_key == VK_MENU ||
-           virtual_key == VK_LWIN || virtual_key == VK_RWIN || virtual_key == VK_CAPITAL;
+    return virtual_key == VK_SHIFT || virtual_key == VK_CONTROL || virtual_key == VK_MENU || virtual_key == VK_LWIN ||
+           virtual_key == VK_RWIN || virtual_key == VK_CAPITAL;
 }
 
 }  // namespace
 
 bool console_closes_with_game() {
-    HWND window = GetConsoleWindow();
-    if (window == nullptr || !IsWindowVisible(window)) return false;
+    if (!console_window_shown()) return false;
     DWORD processes[2];
     return GetConsoleProcessList(processes, 2) == 1;
 }

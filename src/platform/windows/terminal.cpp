@@ -7,6 +7,8 @@
 #include <utility>
 
 #include "platform/exit_status.h"
+#include "platform/windows/console_font.h"
+#include "platform/windows/console_kind.h"
 #include "platform/windows/console_output.h"
 #include "platform/windows/key_event.h"
 #include "platform/windows/process.h"
@@ -52,14 +54,11 @@ struct GlyphCells {
 };
 
 GlyphCells console_glyph_cells() {
-    bool wine = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
-    if (!wine) return {double_width, WideGlyphCells::flagged_halves};
+    if (!under_wine()) return {double_width, WideGlyphCells::flagged_halves};
     // Wine's console on a terminal (its console window is never shown
     // there) hands the terminal one character a cell, and the terminal
     // gives a glyph two columns: one cell each.
-    HWND window = GetConsoleWindow();
-    if (window != nullptr && !IsWindowVisible(window))
-        return {[](std::uint16_t) { return 1; }, WideGlyphCells::flagged_halves};
+    if (!console_window_shown()) return {[](std::uint16_t) { return 1; }, WideGlyphCells::flagged_halves};
     return {double_width, WideGlyphCells::glyph_then_blank};
 }
 
@@ -85,6 +84,24 @@ WindowsTerminal::WindowsTerminal()
       origin_(console_window(output_).origin) {
     // Sleeps and waits to the millisecond instead of the default 15.6 ms tick.
     timeBeginPeriod(1);
+    tell_about_font(show_game_glyphs(output_));
+}
+
+// The line stays until a key is pressed: the game's first screen clears
+// the window.
+void WindowsTerminal::tell_about_font(const std::string& advice) {
+    if (advice.empty()) return;
+    std::wstring line = widen(advice + "\n");
+    DWORD written = 0;
+    WriteConsoleW(output_, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+    try {
+        while (!take_input(INFINITE)) {}
+    } catch (...) {
+        timeEndPeriod(1);
+        throw;
+    }
+    origin_ = console_window(output_).origin;
+    screen_.forget();
 }
 
 WindowsTerminal::~WindowsTerminal() {

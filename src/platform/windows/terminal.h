@@ -47,6 +47,8 @@ private:
     // true when it held a key press. Ends the game on Ctrl+C or Ctrl+Break.
     bool take_input(unsigned long timeout_ms);
     bool read_typed_line(std::wstring& typed);
+    // Shows the line naming the font to set, if any, and waits for a key.
+    void tell_about_font(const std::string& advice);
 
     void* input_;
     void* output_;
