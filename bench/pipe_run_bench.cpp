@@ -77,7 +77,8 @@ int main() {
     qbx::Console console(meter);
     qbx::Progress progress;
     qbx::Random random;
-    for (int i = 0; i < RUNS; ++i) qbx::play_level8({console, progress, random});
+    const qbx::platform::SaveFolder folder;  // the folder the bench runs in
+    for (int i = 0; i < RUNS; ++i) qbx::play_level8({console, progress, random, folder});
 
     std::vector<double> gaps = meter.periods();
     double sum = 0;

@@ -45,11 +45,11 @@ struct Workload {
     double ncurses_to_glyphs;
 };
 
-void measure(const Workload& w) {
+void measure(const Workload& w, const qbx::platform::SaveFolder& folder) {
     qbx::platform::VirtualTerminal game(w.session);
     PlayedOnPty played(game, w.counted, w.shows, w.skipped);
     try {
-        qbx::sign_in_then_menu(played);
+        qbx::sign_in_then_menu(played, folder);
     } catch (const qbx::platform::ScriptEnd&) {
     }
     const bench::FrameCost& cost = played.cost();
@@ -69,10 +69,10 @@ void measure(const Workload& w) {
 
 int main() {
     using namespace bench;
-    // The game writes its save and reads its notices in the working folder.
-    const auto folder = std::filesystem::temp_directory_path() / "qbx-screens-bench";
-    std::filesystem::create_directories(folder);
-    std::filesystem::current_path(folder);
+    // The game writes its save and reads its notices in a folder of its own.
+    const auto path = std::filesystem::temp_directory_path() / "qbx-screens-bench";
+    std::filesystem::create_directories(path);
+    const qbx::platform::SaveFolder folder(path);
     const std::string pipe_run = SIGN_IN_CHAPTER_TWO + "key 2\nkey 4\n" + qbx::test::flight(2, qbx::test::right_lanes(qbx::Difficulty::normal));
     const Workload workloads[] = {
         {"sign-in + main menu", SIGN_IN, EVERY_FRAME, "", 0, 134.2, 134.2 / 86.3},
@@ -85,6 +85,6 @@ int main() {
     };
     std::printf("screens on a pty of %d x %d, fallback keys (goal: at most 0.9 times ncurses, one write a frame)\n",
                 PlayedOnPty::WINDOW.columns, PlayedOnPty::WINDOW.rows);
-    for (const Workload& w : workloads) measure(w);
+    for (const Workload& w : workloads) measure(w, folder);
     return 0;
 }

@@ -74,14 +74,13 @@ int main() {
     // The longest: the most frames.
     const fs::path scratch = fs::temp_directory_path() / ("qbx-watch-bench-" + std::to_string(getpid()));
     fs::create_directories(scratch);
-    const fs::path home = fs::current_path();
-    fs::current_path(scratch);
+    const qbx::platform::SaveFolder folder(scratch);
     std::optional<qbx::RecordedRun> longest;
     std::string longest_name;
     double longest_play_ms = 0;
     for (const fs::path& file : files) {
         const std::int64_t start = monotonic_ns();
-        qbx::RecordedRun run = qbx::RecordedRun::play(read(file), [](qbx::platform::Terminal& t) { qbx::run_game(t); });
+        qbx::RecordedRun run = qbx::RecordedRun::play(read(file), [&folder](qbx::platform::Terminal& t) { qbx::run_game(t, folder); });
         const double ms = ms_since(start);
         std::printf("%-22s %6zu frames, %2zu levels, played through in %7.1f ms\n", file.stem().c_str(), run.size(),
                     run.levels().size(), ms);
@@ -91,7 +90,6 @@ int main() {
             longest_play_ms = ms;
         }
     }
-    fs::current_path(home);
     fs::remove_all(scratch);
 
     std::printf("\nseeks on %s (%zu frames; played through once in %.1f ms before the viewer opens), goal < 50 ms:\n",

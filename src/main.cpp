@@ -15,6 +15,7 @@
 #include "platform/program_console.h"
 #include "platform/replay/recording_terminal.h"
 #include "platform/replay/virtual_terminal.h"
+#include "platform/save_folder.h"
 #include "platform/wrap_words.h"
 #include "progress/save_code.h"
 #include "progress/version_file.h"
@@ -54,10 +55,11 @@ const char* const USAGE =
 
 // Where the save goes when the game is started here: the save file lies in
 // the folder the game runs in, wherever the game itself is installed.
-std::string save_file_note() {
+std::string save_file_note(const qbx::platform::SaveFolder& folder) {
     std::error_code error;
-    std::filesystem::path save = std::filesystem::absolute(qbx::SAVE_FILE, error);
-    return "Save file: " + qbx::platform::printable_path(error ? qbx::SAVE_FILE : save) +
+    const std::filesystem::path file = folder.path_of(qbx::SAVE_FILE);
+    std::filesystem::path save = std::filesystem::absolute(file, error);
+    return "Save file: " + qbx::platform::printable_path(error ? file : save) +
            "\n  (digit key 0 on the main menu, and every first clear of a level, writes\n"
            "  your save code there: qbx saves in the folder it is started in)\n";
 }
@@ -81,7 +83,7 @@ int cannot_start(const std::string& message) {
 // the game ended itself, replay_mismatch when the script and the game
 // disagree, cannot_start when there is no session to read, nowhere to
 // write the replay or no memory left for it.
-int replay(const std::string& path, bool colors, bool summary) {
+int replay(const qbx::platform::SaveFolder& folder, const std::string& path, bool colors, bool summary) {
     using qbx::platform::printable;
     if (!output_open()) {
         return cannot_start("standard output is closed: nowhere to write the replay");
@@ -109,7 +111,7 @@ int replay(const std::string& path, bool colors, bool summary) {
         qbx::platform::VirtualTerminal terminal(file, &std::cout, colors);
         if (summary) terminal.summarise_real_time();
         try {
-            status = qbx::run_game(terminal).status;
+            status = qbx::run_game(terminal, folder).status;
             terminal.event("exit " + std::to_string(status));
         } catch (const qbx::platform::ScriptEnd&) {
         }
@@ -128,7 +130,7 @@ int replay(const std::string& path, bool colors, bool summary) {
     return status;
 }
 
-int play(const std::string& record_file) {
+int play(const qbx::platform::SaveFolder& folder, const std::string& record_file) {
     if (!on_terminal()) {
         return cannot_start("standard input and output must be a terminal (to play a session file "
                            "without one, use --replay FILE)");
@@ -152,7 +154,7 @@ int play(const std::string& record_file) {
                 terminal, session, [&terminal] { return terminal.now_ns() / 1'000'000; });
         }
         qbx::platform::Terminal& game_terminal = recorder ? *recorder : static_cast<qbx::platform::Terminal&>(terminal);
-        GameExit end = qbx::run_game(game_terminal);
+        GameExit end = qbx::run_game(game_terminal, folder);
         status = end.status;
         message = end.message;
     } catch (const GameExit& end) {  // raised while the terminal was set up or restored
@@ -184,6 +186,8 @@ int print(const std::string& text) {
 int main(int argc, char** argv) {
     std::setlocale(LC_CTYPE, "");
     qbx::platform::remember_executable(argc > 0 ? argv[0] : nullptr);
+    // The game keeps its files in the folder it is started in.
+    const qbx::platform::SaveFolder folder;
     std::string replay_file;
     bool replaying = false;  // an empty name is a mistake to report, not "no replay"
     std::string record_file;
@@ -197,7 +201,7 @@ int main(int argc, char** argv) {
         if (arg == "--help" || arg == "-h") {
             std::string keys = on_terminal() ? qbx::platform::describe_key_mode(qbx::platform::probe_key_mode())
                                              : "no terminal here, so no key mode to tell.";
-            return print(std::string(USAGE) + "\n" + save_file_note() + "\n" + QUITTING + "\n" +
+            return print(std::string(USAGE) + "\n" + save_file_note(folder) + "\n" + QUITTING + "\n" +
                          qbx::platform::wrap_words("Keys: " + keys) + "\n");
         }
         if (arg == "--version") return print(std::string("qbx ") + qbx::GAME_VERSION + "\n");
@@ -237,7 +241,7 @@ int main(int argc, char** argv) {
     }
     if (idle_limit) return cannot_start("--idle-limit goes with --watch FILE");
     if (replaying && !record_file.empty()) return cannot_start("--record and --replay do not go together");
-    if (replaying) return replay(replay_file, colors, summary);
+    if (replaying) return replay(folder, replay_file, colors, summary);
     if (colors || summary) return cannot_start(std::string(colors ? "--colors" : "--summary") + " goes with --replay FILE");
-    return play(record_file);
+    return play(folder, record_file);
 }

@@ -4,9 +4,9 @@
 
 namespace qbx {
 
-platform::GameExit run_game(platform::Terminal& terminal) {
+platform::GameExit run_game(platform::Terminal& terminal, const platform::SaveFolder& folder) {
     try {
-        sign_in_then_menu(terminal);
+        sign_in_then_menu(terminal, folder);
     } catch (const platform::GameExit& end) {
         return end;
     }

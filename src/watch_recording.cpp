@@ -41,18 +41,17 @@ class ScratchFolder {
 public:
     ScratchFolder() {
         std::error_code error;
-        home_ = fs::current_path(error);
         for (unsigned n = 0; !error && n < 100; ++n) {
             path_ = fs::temp_directory_path(error) /
                     ("qbx-watch-" + std::to_string(process_id()) + "-" + std::to_string(n));
             if (!error && fs::create_directory(path_, error)) break;
             path_.clear();
         }
-        if (!path_.empty()) fs::current_path(path_, error);
         if (error) leave();
     }
     ~ScratchFolder() { leave(); }
-    bool entered() const { return !path_.empty(); }
+    bool made() const { return !path_.empty(); }
+    const fs::path& path() const { return path_; }
 
 private:
     static long long process_id() {
@@ -65,12 +64,10 @@ private:
     void leave() {
         if (path_.empty()) return;
         std::error_code error;
-        fs::current_path(home_, error);
         fs::remove_all(path_, error);
         path_.clear();
     }
 
-    fs::path home_;
     fs::path path_;
 };
 
@@ -102,10 +99,11 @@ int watch_recording(const std::string& path, long long idle_limit_ms) {
     std::optional<RecordedRun> run;
     try {
         ScratchFolder scratch;
-        if (!scratch.entered()) return refuse(exit_status::cannot_start, "no folder to play the recording in");
+        if (!scratch.made()) return refuse(exit_status::cannot_start, "no folder to play the recording in");
+        const platform::SaveFolder folder(scratch.path());
         const platform::TerminalEncoding encoding(platform::terminal_codeset());
         run = RecordedRun::play(
-            text.str(), [](platform::Terminal& terminal) { run_game(terminal); },
+            text.str(), [&folder](platform::Terminal& terminal) { run_game(terminal, folder); },
             [&encoding](std::uint16_t glyph) { return encoding.columns(glyph); });
     } catch (const platform::SessionSyntaxError& syntax) {
         return refuse(exit_status::replay_mismatch, name + ": " + syntax.what());

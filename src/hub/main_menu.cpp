@@ -46,8 +46,9 @@ void draw_menu(Console& console, const Progress& progress) {
     reset_colour(console);
 }
 
-void save_key(Console& console, const SavedProgress& saved) {
-    SaveResult save_result = save(saved);
+void save_key(Game game) {
+    Console& console = game.console;
+    SaveResult save_result = save(game.folder, game.progress.saved);
     if (save_result.written)
         put(console, RED, "./file/userdata.txt修改已生效:" + save_result.code + "\n");
     else
@@ -65,10 +66,10 @@ void menu_pass(Game game) {
     wait_for_key(console);
     // Independent tests: a key still held when a screen returns can open
     // the next screen in the same pass.
-    if (key_down(console, '0')) save_key(console, game.progress.saved);
+    if (key_down(console, '0')) save_key(game);
     if (key_down(console, '9')) clear_screen(console), achievements_screen(console, game.progress.saved.achievements);
     if (ctrl_chord(console, 'E')) clear_screen(console), settings_screen(game);
-    if (ctrl_chord(console, 'Z')) clear_screen(console), notice_board_screen(console);
+    if (ctrl_chord(console, 'Z')) clear_screen(console), notice_board_screen(console, game.folder);
     // A chapter still to come has no key to test.
     for (const Chapter& chapter : chapters())
         if (!levels_of(chapter).empty() && key_down(console, '0' + chapter.number) &&
@@ -79,11 +80,11 @@ void menu_pass(Game game) {
     if (key_down(console, 'S')) clear_screen(console), shop_screen(game);
 }
 
-void sign_in_then_menu(Terminal& terminal) {
+void sign_in_then_menu(Terminal& terminal, const platform::SaveFolder& folder) {
     Console console(terminal);
     Progress progress;
     Random random;
-    Game game{console, progress, random};
+    Game game{console, progress, random, folder};
     sign_in_at_start(game);
     show_cursor(console, false);
     for (;;) menu_pass(game);

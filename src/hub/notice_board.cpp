@@ -5,8 +5,6 @@
 
 #include "console/console.h"
 #include "hub/screens.h"
-#include "platform/file_start.h"
-#include "platform/paths.h"
 
 namespace qbx {
 namespace {
@@ -37,9 +35,8 @@ void show_page(Console& console, std::string_view text) {
 
 }  // namespace
 
-std::string read_notice_file(int n) {
-    auto path = platform::find_data_file(n == 1 ? "strings/notice1.qbx" : "strings/notice2.qbx");
-    return notice_text(platform::read_file_start(path, NOTICE_LIMIT));
+std::string read_notice_file(const platform::SaveFolder& folder, int n) {
+    return notice_text(folder.read_data_start(n == 1 ? "strings/notice1.qbx" : "strings/notice2.qbx", NOTICE_LIMIT));
 }
 
 std::string notice_text(std::string_view file) {
@@ -85,8 +82,8 @@ std::vector<NoticePiece> notice_body(std::string_view body) {
     return pieces;
 }
 
-void notice_board_screen(Console& console) {
-    const std::string pages[PAGES] = {read_notice_file(1), read_notice_file(2)};
+void notice_board_screen(Console& console, const platform::SaveFolder& folder) {
+    const std::string pages[PAGES] = {read_notice_file(folder, 1), read_notice_file(folder, 2)};
     int page = 0;
     for (;;) {
         show_page(console, pages[page]);

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/save_folder.h"
+
 namespace qbx {
 
 // How much of a notice file is read, and how long a page's body may grow
@@ -13,9 +15,9 @@ namespace qbx {
 // must not make a page of megabytes.
 inline constexpr std::size_t NOTICE_LIMIT = 256 * 1024;
 
-// The text of notice file 1 (n = 1) or 2 (any other n), every line followed
-// by a line end; "" when the file cannot be read.
-std::string read_notice_file(int n);
+// The text of notice file 1 (n = 1) or 2 (any other n), `folder`'s own
+// first, every line followed by a line end; "" when the file cannot be read.
+std::string read_notice_file(const platform::SaveFolder& folder, int n);
 
 // The start of a notice file (up to NOTICE_LIMIT bytes) as read_notice_file gives
 // it: every line followed by a line end, a Windows line end read as one.

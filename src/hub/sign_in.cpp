@@ -2,7 +2,6 @@
 
 #include "console/console.h"
 #include "platform/exit_status.h"
-#include "platform/file_start.h"
 #include "progress/save_code.h"
 #include "progress/version_file.h"
 
@@ -56,7 +55,7 @@ bool sign_in(Game game) {
 
     clear_screen(console);
     put(console, BRIGHT_GREEN, "资源加载中,请稍候...");
-    if (run.network_allowed && newer_version_announced(console.terminal, version_url())) run.newer_version = true;
+    if (run.network_allowed && newer_version_announced(console.terminal, game.folder, version_url())) run.newer_version = true;
     clear_screen(console);
     return true;
 }
@@ -65,9 +64,9 @@ void sign_in_at_start(Game game) {
     if (!sign_in(game)) throw platform::GameExit{platform::exit_status::failed, "读入存档码错误,代码:0x01"};
 }
 
-bool newer_version_announced(Terminal& terminal, const std::string& url) {
-    terminal.download(url, "data.txt");
-    return announces_news(version_line(platform::read_file_start("data.txt", VERSION_LINE_LIMIT)));
+bool newer_version_announced(Terminal& terminal, const platform::SaveFolder& folder, const std::string& url) {
+    terminal.download(url, folder.path_of(VERSION_FILE).string());
+    return announces_news(version_line(folder.read_start(VERSION_FILE, VERSION_LINE_LIMIT)));
 }
 
 }  // namespace qbx

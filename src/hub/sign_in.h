@@ -15,8 +15,8 @@ bool sign_in(Game game);
 // exit_status::failed).
 void sign_in_at_start(Game game);
 
-// Fetches the version file from url into data.txt; true when its first
-// line announces a newer version.
-bool newer_version_announced(Terminal& terminal, const std::string& url);
+// Fetches the version file from url into VERSION_FILE in `folder`; true
+// when its first line announces a newer version.
+bool newer_version_announced(Terminal& terminal, const platform::SaveFolder& folder, const std::string& url);
 
 }  // namespace qbx

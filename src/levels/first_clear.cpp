@@ -4,7 +4,8 @@
 
 namespace qbx {
 
-FirstClear first_clear(Progress& progress, const Level& level, bool Achievements::*with) {
+FirstClear first_clear(Progress& progress, const platform::SaveFolder& folder, const Level& level,
+                       bool Achievements::*with) {
     SavedProgress& saved = progress.saved;
     if (!next_to_clear(saved, level)) return {};
     cleared_in(saved, level.chapter) = place_in_chapter(level);
@@ -17,7 +18,7 @@ FirstClear first_clear(Progress& progress, const Level& level, bool Achievements
         if (chapter.number < level.chapter) cleared_in(written, chapter.number) = static_cast<int>(levels_of(chapter).size());
         if (chapter.number > level.chapter && !levels_of(chapter).empty()) cleared_in(written, chapter.number) = 0;
     }
-    return {.first = true, .coins = level.reward, .achievement_won = with != nullptr, .save = save(written)};
+    return {.first = true, .coins = level.reward, .achievement_won = with != nullptr, .save = save(folder, written)};
 }
 
 }  // namespace qbx

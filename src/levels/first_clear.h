@@ -2,6 +2,7 @@
 #pragma once
 
 #include "levels/catalog.h"
+#include "platform/save_folder.h"
 #include "progress/progress.h"
 
 namespace qbx {
@@ -17,7 +18,9 @@ struct FirstClear {
 
 // After a clear of `level`: on its first clear in order it advances its
 // chapter's count, pays the level's reward, gives `with` (when one is
-// named) and saves, so that the saved code carries the achievement.
-FirstClear first_clear(Progress& progress, const Level& level, bool Achievements::*with = nullptr);
+// named) and saves into `folder`, so that the saved code carries the
+// achievement.
+FirstClear first_clear(Progress& progress, const platform::SaveFolder& folder, const Level& level,
+                       bool Achievements::*with = nullptr);
 
 }  // namespace qbx

@@ -16,7 +16,7 @@ void tell_save_failure(Console& console, const std::string& code) {
 }
 
 void reward_first_clear(Game game, const Level& level, std::optional<ClearAchievement> with) {
-    FirstClear clear = first_clear(game.progress, level, with ? with->flag : nullptr);
+    FirstClear clear = first_clear(game.progress, game.folder, level, with ? with->flag : nullptr);
     if (!clear.first) return;
     tell_coins(game.console, clear.coins);
     if (clear.achievement_won) put(game.console, BRIGHT_GREEN, with->line);

@@ -24,21 +24,23 @@ void remember_executable(const char* argv0) {
 const std::filesystem::path& executable_path() { return kept_executable(); }
 
 std::vector<std::filesystem::path> data_file_candidates(const std::filesystem::path& relative,
+                                                        const std::filesystem::path& folder,
                                                         const std::filesystem::path& executable) {
-    std::vector<std::filesystem::path> candidates{relative};
+    std::vector<std::filesystem::path> candidates{folder / relative};
     if (executable.empty()) return candidates;
-    const std::filesystem::path folder = executable.parent_path();
-    candidates.push_back(folder / relative);
-    candidates.push_back((folder / QBX_DATA_FROM_BIN / relative).lexically_normal());
+    const std::filesystem::path beside = executable.parent_path();
+    candidates.push_back(beside / relative);
+    candidates.push_back((beside / QBX_DATA_FROM_BIN / relative).lexically_normal());
     return candidates;
 }
 
-std::filesystem::path find_data_file(const std::filesystem::path& relative, const std::filesystem::path& executable) {
-    for (const std::filesystem::path& candidate : data_file_candidates(relative, executable)) {
+std::filesystem::path find_data_file(const std::filesystem::path& relative, const std::filesystem::path& folder,
+                                     const std::filesystem::path& executable) {
+    for (const std::filesystem::path& candidate : data_file_candidates(relative, folder, executable)) {
         std::error_code error;
         if (std::filesystem::is_regular_file(candidate, error)) return candidate;
     }
-    return relative;
+    return folder / relative;
 }
 
 }  // namespace qbx::platform

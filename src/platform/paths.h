@@ -17,14 +17,16 @@ void remember_executable(const char* argv0);
 const std::filesystem::path& executable_path();
 
 // Where a data file such as "strings/notice1.qbx" is looked for, in order:
-// the working folder (a folder that carries its own still wins), beside the
-// executable, then the installed data folder relative to the executable
-// (<prefix>/share/qbx for <prefix>/bin/qbx), so a moved install still works.
+// in `folder` (the game's own folder, by default the one it was started in:
+// a folder that carries its own still wins), beside the executable, then the
+// installed data folder relative to the executable (<prefix>/share/qbx for
+// <prefix>/bin/qbx), so a moved install still works.
 std::vector<std::filesystem::path> data_file_candidates(const std::filesystem::path& relative,
+                                                        const std::filesystem::path& folder,
                                                         const std::filesystem::path& executable);
-// The first candidate that is a regular file; the working folder's when
-// none is, so that opening it fails as it always has.
-std::filesystem::path find_data_file(const std::filesystem::path& relative,
+// The first candidate that is a regular file; the one in `folder` when none
+// is, so that opening it fails as it always has.
+std::filesystem::path find_data_file(const std::filesystem::path& relative, const std::filesystem::path& folder,
                                      const std::filesystem::path& executable = executable_path());
 
 // A path as bytes for standard output, in the console's own encoding

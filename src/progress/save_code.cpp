@@ -79,9 +79,9 @@ DecodedCode decode_save_code(const std::string& code) {
     return decoded;
 }
 
-SaveResult save(const SavedProgress& saved) {
+SaveResult save(const platform::SaveFolder& folder, const SavedProgress& saved) {
     std::string code = save_code(saved);
-    bool written = write_save_file(code);
+    bool written = write_save_file(folder, code);
     return {std::move(code), written};
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/save_folder.h"
 #include "progress/progress.h"
 
 namespace qbx {
@@ -38,8 +39,8 @@ DecodedCode decode_save_code(const std::string& code);
 
 // Replaces the save file with the code; false when it could not be written.
 // The old file stays whole until the new one is complete.
-bool write_save_file(const std::string& code);
+bool write_save_file(const platform::SaveFolder& folder, const std::string& code);
 // The code of `saved`, written to the save file.
-SaveResult save(const SavedProgress& saved);
+SaveResult save(const platform::SaveFolder& folder, const SavedProgress& saved);
 
 }  // namespace qbx

@@ -12,6 +12,8 @@ namespace qbx {
 // and the texts that name the version show.
 inline constexpr char GAME_VERSION[] = QBX_VERSION;
 
+// The version file's name in the game's folder.
+inline constexpr const char* VERSION_FILE = "data.txt";
 // How much of the version file is read: its first line, up to this length.
 inline constexpr std::size_t VERSION_LINE_LIMIT = 4096;
 // The first line of the start of a version file, without its line end.

@@ -40,9 +40,9 @@ public:
     // The game from its start, on the terminal it is given.
     using Game = std::function<void(platform::Terminal&)>;
 
-    // Plays a session (UTF-8 session text) through the game, in the
-    // current folder as --replay does (the save and version files land
-    // there), laid out for a console whose glyphs take these columns.
+    // Plays a session (UTF-8 session text) through the game (whose save
+    // and version files land in the folder it was given), laid out for a
+    // console whose glyphs take these columns.
     // Throws platform::SessionSyntaxError for a session it cannot read.
     static RecordedRun play(const std::string& session, const Game& game,
                             platform::GlyphColumns columns = platform::double_width);

@@ -136,7 +136,7 @@ TEST_F(MainMenuTest, ReseedsTheGeneratorWithTheClockEveryPass) {
 
 TEST_F(MainMenuTest, StartUpSignsInAndHidesTheCursor) {
     auto& t = script("line Qc000\nline 0\n");
-    play([&] { sign_in_then_menu(t); });
+    play([&] { sign_in_then_menu(t, folder); });
     EXPECT_FALSE(t.cursor_visible());
     EXPECT_GBK_HAS(t.screen(), "请选择想要游玩的章节:");
     EXPECT_GBK_HAS(t.screen(), "第二章节:暂未解锁(3/7)");

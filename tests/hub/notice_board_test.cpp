@@ -17,7 +17,7 @@ protected:
     // Opens the board and leaves it with a key that turns no page.
     void show() {
         script("key x\n");
-        EXPECT_TRUE(returns([&] { notice_board_screen(console()); }));
+        EXPECT_TRUE(returns([&] { notice_board_screen(console(), folder); }));
     }
 };
 
@@ -41,15 +41,15 @@ TEST_F(NoticeBoardTest, ReadsEveryLineWithALineEnd) {
         SCOPED_TRACE(k.name);
         std::filesystem::remove_all(dir_ / "strings");
         if (k.content) write_file("strings/notice2.qbx", k.content);
-        EXPECT_EQ(read_notice_file(2), k.text);
+        EXPECT_EQ(read_notice_file(folder, 2), k.text);
     }
 }
 
 TEST_F(NoticeBoardTest, PageOneIsFileOneAndEveryOtherNumberFileTwo) {
     write_file("strings/notice1.qbx", "one");
     write_file("strings/notice2.qbx", "two");
-    EXPECT_EQ(read_notice_file(1), "one\n");
-    for (int n : {2, 0, 3}) EXPECT_EQ(read_notice_file(n), "two\n");
+    EXPECT_EQ(read_notice_file(folder, 1), "one\n");
+    for (int n : {2, 0, 3}) EXPECT_EQ(read_notice_file(folder, n), "two\n");
 }
 
 TEST_F(NoticeBoardTest, TitleInBlueThenTheBodyWithItsMarkup) {
@@ -97,7 +97,7 @@ TEST_F(NoticeBoardTest, AHugeFileMakesAPageOfBoundedSize) {
     for (char marker : {'D', 'x', 'L'}) {
         SCOPED_TRACE(marker);
         write_file("strings/notice1.qbx", TITLE + std::string(2 << 20, marker));
-        std::string text = read_notice_file(1);
+        std::string text = read_notice_file(folder, 1);
         EXPECT_EQ(text.size(), NOTICE_LIMIT + 1);  // and the line end
         size_t page = 0;
         for (const NoticePiece& piece : notice_body(text.substr(TITLE.size()))) page += piece.logo ? 15 : piece.text.size();
@@ -110,7 +110,7 @@ TEST_F(NoticeBoardTest, AHugeFileMakesAPageOfBoundedSize) {
 
 TEST_F(NoticeBoardTest, MissingFilesGiveEmptyPages) {
     script("key d\nkey x\n");
-    EXPECT_TRUE(returns([&] { notice_board_screen(console()); }));
+    EXPECT_TRUE(returns([&] { notice_board_screen(console(), folder); }));
     EXPECT_GBK_EQ(colors(), "\n" + FOOTER);
 }
 
@@ -118,7 +118,7 @@ TEST_F(NoticeBoardTest, ATurnsBackAndDForwardBothWrapping) {
     write_file("strings/notice1.qbx", "first-page-title!\n");
     write_file("strings/notice2.qbx", "other-page-title!\n");
     script("key a\nkey d\nkey d\nkey a\nkey s\n");
-    EXPECT_TRUE(returns([&] { notice_board_screen(console()); }));
+    EXPECT_TRUE(returns([&] { notice_board_screen(console(), folder); }));
     std::vector<std::string> titles;
     std::istringstream lines(transcript());
     for (std::string line; std::getline(lines, line);)
@@ -152,7 +152,7 @@ size_t columns(const std::string& line) {
 TEST_F(NoticeFilesTest, TitleIsTheWholeFirstLineOfSeventeenBytes) {
     for (int n : {1, 2}) {
         SCOPED_TRACE(n);
-        std::string text = read_notice_file(n);
+        std::string text = read_notice_file(folder, n);
         ASSERT_GT(text.size(), 17u);
         EXPECT_EQ(text.find('\n'), 17u);
         size_t i = 0;
@@ -164,7 +164,7 @@ TEST_F(NoticeFilesTest, TitleIsTheWholeFirstLineOfSeventeenBytes) {
 TEST_F(NoticeFilesTest, NoGlyphOfTheBodyIsTakenForAMarker) {
     for (int n : {1, 2}) {
         SCOPED_TRACE(n);
-        std::string body = read_notice_file(n).substr(17);
+        std::string body = read_notice_file(folder, n).substr(17);
         for (size_t i = 0; i < body.size(); ++i) {
             auto byte = static_cast<unsigned char>(body[i]);
             if (platform::is_gbk_lead(byte)) {
@@ -181,7 +181,7 @@ TEST_F(NoticeFilesTest, NoGlyphOfTheBodyIsTakenForAMarker) {
 
 TEST_F(NoticeFilesTest, BothPagesFitAnEightyColumnConsole) {
     script("key d\nkey x\n");
-    EXPECT_TRUE(returns([&] { notice_board_screen(console()); }));
+    EXPECT_TRUE(returns([&] { notice_board_screen(console(), folder); }));
     std::istringstream lines(transcript());
     int pages = 0;
     for (std::string line; std::getline(lines, line);) {

@@ -190,7 +190,7 @@ TEST_F(UpdateCheckTest, ReadsTheFirstCharacterOfWhatTheServerSent) {
         write_file("data.txt", "9 stale content from an earlier run\n");
         OneShotServer server(c.response);
         CurlTerminal t;
-        EXPECT_EQ(newer_version_announced(t, server.url()), c.news);
+        EXPECT_EQ(newer_version_announced(t, folder, server.url()), c.news);
         EXPECT_EQ(file("data.txt"), c.file);
     }
 }
@@ -205,7 +205,7 @@ TEST_F(UpdateCheckTest, TheVersionFileNeverWritesThroughALink) {
         std::filesystem::create_symlink(dir_ / "victim.txt", dir_ / "data.txt");
         OneShotServer server(http("200 OK", "4\n"));
         CurlTerminal curl;
-        EXPECT_TRUE(newer_version_announced(real ? curl : script("download 4\n"), server.url()));
+        EXPECT_TRUE(newer_version_announced(real ? curl : script("download 4\n"), folder, server.url()));
         EXPECT_EQ(file("victim.txt"), "precious");
         EXPECT_FALSE(std::filesystem::is_symlink(dir_ / "data.txt"));
         EXPECT_EQ(file("data.txt"), "4\n");
@@ -225,7 +225,7 @@ TEST_F(UpdateCheckTest, ServerDownLeavesAnEmptyFileAndNoNews) {
 
     write_file("data.txt", "9 stale\n");
     CurlTerminal t;
-    EXPECT_FALSE(newer_version_announced(t, "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/qbx/data.txt"));
+    EXPECT_FALSE(newer_version_announced(t, folder, "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/qbx/data.txt"));
     EXPECT_EQ(file("data.txt"), "");
 }
 

@@ -39,7 +39,7 @@ TEST_F(FirstClearTest, OnlyTheNextLevelInOrderPaysAndSaves) {
         progress.saved.chapter_one_cleared = c.chapter_one;
         progress.saved.chapter_two_cleared = c.chapter_two;
         const Level& level = level_number(c.level);
-        FirstClear clear = first_clear(progress, level);
+        FirstClear clear = first_clear(progress, folder, level);
         EXPECT_EQ(clear.first, c.first);
         EXPECT_EQ(clear.coins, c.first ? level.reward : 0);
         EXPECT_EQ(progress.saved.coins, c.first ? 10 + level.reward : 10);
@@ -63,7 +63,7 @@ TEST_F(FirstClearTest, EachLevelPaysItsOwnReward) {
         SCOPED_TRACE(c.level);
         progress = {};
         progress.saved.chapter_one_cleared = c.level <= 7 ? c.level - 1 : 7;
-        EXPECT_EQ(first_clear(progress, level_number(c.level)).coins, c.coins);
+        EXPECT_EQ(first_clear(progress, folder, level_number(c.level)).coins, c.coins);
         EXPECT_EQ(progress.saved.coins, c.coins);
     }
 }
@@ -71,20 +71,20 @@ TEST_F(FirstClearTest, EachLevelPaysItsOwnReward) {
 // An achievement given with the coins is in the code that is saved.
 TEST_F(FirstClearTest, TheAchievementGivenWithTheCoinsIsSaved) {
     progress.saved.chapter_one_cleared = 4;
-    FirstClear clear = first_clear(progress, level_number(5), &Achievements::close_chase);
+    FirstClear clear = first_clear(progress, folder, level_number(5), &Achievements::close_chase);
     EXPECT_TRUE(clear.achievement_won);
     EXPECT_TRUE(progress.saved.achievements.close_chase);
     EXPECT_EQ(file("userdata.txt"),
               code_of(10, 5, 0, {.close_chase = true}));
 
-    FirstClear again = first_clear(progress, level_number(5), &Achievements::power_of_money);
+    FirstClear again = first_clear(progress, folder, level_number(5), &Achievements::power_of_money);
     EXPECT_FALSE(again.achievement_won);
     EXPECT_FALSE(progress.saved.achievements.power_of_money);
 }
 
 TEST_F(FirstClearTest, AFailedSaveIsReportedWithItsCode) {
     std::filesystem::create_directory(dir_ / "userdata.txt");  // cannot be replaced by a file
-    FirstClear clear = first_clear(progress, level_number(1));
+    FirstClear clear = first_clear(progress, folder, level_number(1));
     EXPECT_TRUE(clear.first);
     EXPECT_FALSE(clear.save.written);
     EXPECT_EQ(clear.save.code, code_of(10, 1));

@@ -141,7 +141,7 @@ TEST_F(Level3Test, TheCursorShowsOnlyForTheCode) {
     CursorWatch t(walk(std::string(EASY_TO_FLOWERS) + FLOWERS_TO_LOCK) + "line 137\nkey enter\n");
     Console watched(t);
     t.set_cursor_visible(false);
-    play_level3({watched, progress, random});
+    play_level3({watched, progress, random, folder});
     EXPECT_TRUE(t.shown_while_typing);
     EXPECT_FALSE(t.cursor_visible());
     EXPECT_GBK_HAS(t.transcript(), told("你来到突然出现的石头前,原来它才是真正的大门! 你用手触碰上面的符文,一个显示屏凭空出现 请输入密码\n") +

@@ -1,4 +1,4 @@
-// Data files are found from any working folder: the working folder's own
+// Data files are found from any working folder: the game's folder's own
 // first, then beside the program, then in the installed data folder.
 #include "platform/paths.h"
 
@@ -30,7 +30,7 @@ TEST_F(PathsTest, DataFileLookupOrder) {
     const std::filesystem::path relative = "strings/notice1.qbx";
     const std::filesystem::path program = dir_ / "prefix/bin/qbx";
     const std::filesystem::path places[] = {
-        relative,
+        dir_ / relative,
         program.parent_path() / relative,
         (program.parent_path() / QBX_DATA_FROM_BIN / relative).lexically_normal(),
     };
@@ -39,11 +39,11 @@ TEST_F(PathsTest, DataFileLookupOrder) {
         std::filesystem::remove_all(dir_ / "strings");
         std::filesystem::remove_all(dir_ / "prefix");
         for (Place p : k.present) {
-            std::filesystem::create_directories((dir_ / places[p]).parent_path());
-            std::ofstream(dir_ / places[p]) << "page";
+            std::filesystem::create_directories(places[p].parent_path());
+            std::ofstream(places[p]) << "page";
         }
-        const std::filesystem::path found = platform::find_data_file(relative, k.executable_known ? program : "");
-        EXPECT_EQ(found, k.found == NOWHERE ? relative : places[k.found]);
+        const std::filesystem::path found = platform::find_data_file(relative, dir_, k.executable_known ? program : "");
+        EXPECT_EQ(found, k.found == NOWHERE ? places[HERE] : places[k.found]);
         if (k.found == NOWHERE) {
             EXPECT_FALSE(std::filesystem::exists(found));
         }

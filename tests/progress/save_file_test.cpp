@@ -39,18 +39,18 @@ private:
 };
 
 TEST_F(SaveFileTest, SaveFileHoldsOneCodeWithoutLineEnd) {
-    ASSERT_TRUE(write_save_file("Rc000"));
-    ASSERT_TRUE(write_save_file("Q0000"));
+    ASSERT_TRUE(write_save_file(folder, "Rc000"));
+    ASSERT_TRUE(write_save_file(folder, "Q0000"));
     EXPECT_EQ(file("userdata.txt"), "Q0000");
     EXPECT_EQ(files_in_folder(), 1u);  // no temporary file left
 }
 
 TEST_F(SaveFileTest, AFailedSaveKeepsTheOldFileAndSaysSo) {
-    ASSERT_TRUE(write_save_file("Rc000"));
+    ASSERT_TRUE(write_save_file(folder, "Rc000"));
     SaveResult result;
     {
         FileSizeLimit disk_full(3);  // the new code is cut short
-        result = save({});
+        result = save(folder, {});
     }
     EXPECT_FALSE(result.written);
     EXPECT_EQ(result.code, "Q0000");
@@ -63,7 +63,7 @@ TEST_F(SaveFileTest, AFailedSaveKeepsTheOldFileAndSaysSo) {
 TEST_F(SaveFileTest, SavingNeverWritesThroughALink) {
     write_file("victim.txt", "precious");
     std::filesystem::create_symlink(dir_ / "victim.txt", dir_ / "userdata.txt.tmp");
-    ASSERT_TRUE(write_save_file("Q0000"));
+    ASSERT_TRUE(write_save_file(folder, "Q0000"));
     EXPECT_EQ(file("victim.txt"), "precious");
     EXPECT_EQ(file("userdata.txt"), "Q0000");
 }
@@ -73,7 +73,7 @@ TEST_F(SaveFileTest, SavingNeverWritesThroughALink) {
 TEST_F(SaveFileTest, ALinkInTheSavesPlaceBecomesThePlainSave) {
     write_file("elsewhere.txt", "Rc000");
     std::filesystem::create_symlink(dir_ / "elsewhere.txt", dir_ / "userdata.txt");
-    ASSERT_TRUE(write_save_file("Q0000"));
+    ASSERT_TRUE(write_save_file(folder, "Q0000"));
     EXPECT_FALSE(std::filesystem::is_symlink(dir_ / "userdata.txt"));
     EXPECT_EQ(file("userdata.txt"), "Q0000");
     EXPECT_EQ(file("elsewhere.txt"), "Rc000");

@@ -10,7 +10,6 @@ namespace qbx::test {
 std::string utf8(const std::string& gbk) { return platform::gbk_to_utf8(gbk); }
 
 void GameTest::SetUp() {
-    previous_ = std::filesystem::current_path();
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(info->test_suite_name()) + "." + info->name();
     for (char& ch : name)
@@ -18,12 +17,11 @@ void GameTest::SetUp() {
     dir_ = std::filesystem::temp_directory_path() / ("qbx-test-" + std::to_string(::getpid()) + "-" + name);
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
-    std::filesystem::current_path(dir_);
+    folder = platform::SaveFolder(dir_);
     progress = {};
 }
 
 void GameTest::TearDown() {
-    std::filesystem::current_path(previous_);
     std::filesystem::remove_all(dir_);
 }
 

@@ -1,18 +1,21 @@
 // Shared fixture for screen tests: a virtual terminal fed by a session
 // script and the console on it, a fresh progress record and a private
-// working directory.
+// folder for the game's files.
 #pragma once
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
 
 #include "levels/game.h"
 #include "platform/replay/virtual_terminal.h"
+#include "platform/save_folder.h"
+#include "run_game.h"
 
 namespace qbx {
 
@@ -61,14 +64,18 @@ protected:
         return -1;
     }
 
-    // The content of a file in the working directory ("" when missing).
+    // The content of a file in the game's folder ("" when missing).
     std::string file(const std::string& name) const;
     void write_file(const std::string& name, const std::string& content) const;
     bool exists(const std::string& name) const;
 
     platform::VirtualTerminal& term() { return *terminal_; }
     Console& console() { return *console_; }
-    Game game() { return {*console_, progress, random}; }
+    Game game() { return {*console_, progress, random, folder}; }
+    // The whole game from its start, on the terminal it is given.
+    std::function<void(platform::Terminal&)> whole_game() {
+        return [this](platform::Terminal& terminal) { run_game(terminal, folder); };
+    }
     std::string screen() { return terminal_->screen(); }
     std::string colors() { return terminal_->screen_colors(); }
     std::string transcript() { return terminal_->transcript(); }
@@ -76,9 +83,9 @@ protected:
     std::filesystem::path dir_;
     Progress progress;  // fresh for every test
     Random random;
+    platform::SaveFolder folder;  // dir_, where the game keeps its files
 
 private:
-    std::filesystem::path previous_;
     std::unique_ptr<platform::VirtualTerminal> terminal_;
     std::unique_ptr<Console> console_;
 };

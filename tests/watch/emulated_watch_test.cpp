@@ -8,7 +8,6 @@
 #include "platform/posix/emulated_terminal.h"
 #include "platform/posix/fake_terminal.h"
 #include "platform/posix/view_console.h"
-#include "run_game.h"
 #include "support/test_support.h"
 #include "watch/watch_loop.h"
 
@@ -99,7 +98,7 @@ TEST_F(EmulatedWatch, TheTerminalShowsTheFramesTheKeysGoTo) {
     // Laid out for a UTF-8 terminal, as the viewer's console is.
     const platform::TerminalEncoding utf8_terminal("UTF-8");
     const RecordedRun run = RecordedRun::play(
-        session_file("levels_1_to_3"), [](platform::Terminal& terminal) { run_game(terminal); },
+        session_file("levels_1_to_3"), whole_game(),
         [&](std::uint16_t glyph) { return utf8_terminal.columns(glyph); });
     ASSERT_EQ(run.levels().size(), 3u);
     const ScreenSize size{40, 100};

@@ -6,13 +6,10 @@
 #include "hub/main_menu.h"
 #include "platform/replay/recording_terminal.h"
 #include "platform/replay/screen_check.h"
-#include "run_game.h"
 #include "support/test_support.h"
 
 namespace qbx::test {
 namespace {
-
-void play_game(platform::Terminal& terminal) { run_game(terminal); }
 
 std::string session_file(const std::string& name) {
     std::ifstream in(std::string(QBX_SOURCE_DIR) + "/tests/sessions/" + name + ".session", std::ios::binary);
@@ -48,7 +45,7 @@ std::string text_of(const platform::View& view) {
 class RecordedRunTest : public GameTest {};
 
 TEST_F(RecordedRunTest, LevelsRunFromTheirLaunchScreenToTheMenu) {
-    const RecordedRun run = RecordedRun::play(session_file("levels_1_to_3"), play_game);
+    const RecordedRun run = RecordedRun::play(session_file("levels_1_to_3"), whole_game());
     ASSERT_EQ(run.levels().size(), 3u);
     for (int i = 0; i < 3; ++i) {
         const LevelSpan& level = run.levels()[i];
@@ -68,10 +65,10 @@ TEST_F(RecordedRunTest, LevelsRunFromTheirLaunchScreenToTheMenu) {
 // a run cut off right there ends on.
 TEST_F(RecordedRunTest, AFrameSeenAgainIsTheScreenOfAFreshPlayToIt) {
     const std::string session = session_file("levels_4_to_6");
-    const RecordedRun whole = RecordedRun::play(session, play_game);
+    const RecordedRun whole = RecordedRun::play(session, whole_game());
     for (int lines : {12, 40, 77, 137}) {
         SCOPED_TRACE(lines);
-        const RecordedRun cut = RecordedRun::play(first_lines(session, lines), play_game);
+        const RecordedRun cut = RecordedRun::play(first_lines(session, lines), whole_game());
         const std::size_t last = cut.size() - 1;
         ASSERT_LT(last, whole.size());
         const platform::View seen_again = whole.view(last);
@@ -84,7 +81,7 @@ TEST_F(RecordedRunTest, AFrameSeenAgainIsTheScreenOfAFreshPlayToIt) {
 }
 
 TEST_F(RecordedRunTest, ThePipeRunsFramesAreStepsWithTheKeysHeld) {
-    const RecordedRun run = RecordedRun::play(session_file("pipe_run"), play_game);
+    const RecordedRun run = RecordedRun::play(session_file("pipe_run"), whole_game());
     ASSERT_EQ(run.levels().size(), 1u);
     EXPECT_EQ(run.levels()[0].level, 8);
     std::size_t frames_with_w = 0, fifty_ms_steps = 0;
@@ -105,9 +102,9 @@ TEST_F(RecordedRunTest, ARunThatNoLongerPlaysTheSameStopsAtTheFirstDifferentWait
     std::ostringstream recorded;
     long long now = 0;
     platform::RecordingTerminal recorder(played, recorded, [&now] { return now += 1500; });
-    play([&] { sign_in_then_menu(recorder); });
+    play([&] { sign_in_then_menu(recorder, folder); });
 
-    const RecordedRun faithful = RecordedRun::play(recorded.str(), play_game);
+    const RecordedRun faithful = RecordedRun::play(recorded.str(), whole_game());
     EXPECT_EQ(faithful.stopped_because(), "");
     std::vector<std::size_t> waits;
     for (std::size_t i = 0; i < faithful.size(); ++i)
@@ -126,7 +123,7 @@ TEST_F(RecordedRunTest, ARunThatNoLongerPlaysTheSameStopsAtTheFirstDifferentWait
     tampered[check] = tampered[check] == '0' ? '1' : '0';
     const int line_no = static_cast<int>(std::count(tampered.begin(), tampered.begin() + at + 1, '\n')) + 1;
 
-    const RecordedRun stopped = RecordedRun::play(tampered, play_game);
+    const RecordedRun stopped = RecordedRun::play(tampered, whole_game());
     EXPECT_TRUE(stopped.diverged());
     EXPECT_EQ(stopped.size(), waits[3] + 1);
     EXPECT_THAT(stopped.stopped_because(),

@@ -4,13 +4,10 @@
 #include <sstream>
 
 #include "platform/replay/session_script.h"
-#include "run_game.h"
 #include "support/test_support.h"
 
 namespace qbx::test {
 namespace {
-
-void play_game(platform::Terminal& terminal) { run_game(terminal); }
 
 using Command = ViewerCommand;
 
@@ -47,7 +44,7 @@ protected:
     }
     void SetUp() override {
         GameTest::SetUp();
-        run_ = std::make_unique<RecordedRun>(RecordedRun::play(session_, play_game));
+        run_ = std::make_unique<RecordedRun>(RecordedRun::play(session_, whole_game()));
     }
     // Plays on in steps of `ms` real milliseconds for `total` of them.
     static void play_for(Viewer& viewer, long long total, long long ms = 10) {

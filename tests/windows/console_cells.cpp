@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
     {
         ReadBackConsole console(game, argv[2]);
         try {
-            qbx::run_game(console);
+            qbx::run_game(console, qbx::platform::SaveFolder());  // the folder it is started in
         } catch (const ScriptEnd&) {
         }
     }

@@ -1,5 +1,5 @@
 // The save file kept in the browser's storage: the game reads and writes
-// userdata.txt in its in-memory folder as anywhere else, and the copy in
+// its save in its in-memory folder as anywhere else, and the copy in
 // storage follows it, so a save survives a reload.
 #pragma once
 

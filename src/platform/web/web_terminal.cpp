@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include "platform/file_replacement.h"
 #include "platform/web/page_bridge.h"
@@ -11,7 +12,6 @@
 namespace qbx::platform {
 namespace {
 
-constexpr char SAVE_FILE[] = "userdata.txt";
 // A typed line never outgrows the widget's row; the version file is one line.
 constexpr int LINE_CAPACITY = 4096;
 constexpr int FETCH_CAPACITY = 4096;
@@ -28,7 +28,8 @@ ScreenSize widget_size() { return {qbx_page_rows(), qbx_page_columns()}; }
 
 // The page's xterm.js holds its screen back between synchronized-output
 // brackets (mode 2026), as the page ships it.
-WebTerminal::WebTerminal() : encoding_("UTF-8"), output_(encoding_, widget_size()), save_(SAVE_FILE) {
+WebTerminal::WebTerminal(std::string save_file)
+    : encoding_("UTF-8"), output_(encoding_, widget_size()), save_(std::move(save_file)) {
     output_.set_synchronized_output(true);
 }
 

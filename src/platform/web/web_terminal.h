@@ -17,7 +17,8 @@ namespace qbx::platform {
 
 class WebTerminal : public FramedTerminal {
 public:
-    WebTerminal();
+    // Keeps the save file at save_file in the browser's storage.
+    explicit WebTerminal(std::string save_file);
     ~WebTerminal() override;
 
     bool key_held(int virtual_key) override;

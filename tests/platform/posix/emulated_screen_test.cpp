@@ -132,7 +132,7 @@ TEST_F(EmulatedScreen, ShowsTheModelAfterEveryFrameOfRecordedSessions) {
         std::filesystem::remove(dir_ / "userdata.txt");
         VirtualTerminal& game = script(c.session);
         MirroredTerminal mirrored(game, sizes);
-        play([&] { sign_in_then_menu(mirrored); });
+        play([&] { sign_in_then_menu(mirrored, folder); });
         EXPECT_TRUE(game.script_done());
         EXPECT_GT(mirrored.frames(), 5);
         EXPECT_EQ(mirrored.boxes(), c.boxes);

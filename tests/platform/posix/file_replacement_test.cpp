@@ -44,7 +44,7 @@ TEST_F(FileReplacementTest, AKillDuringASaveLeavesNoTemporary) {
     write_file("userdata.txt", "Rc000");
     pid_t child = fork();
     if (child == 0) {
-        platform::FileReplacement save("userdata.txt");
+        platform::FileReplacement save((dir_ / "userdata.txt").string());
         save.write("Q0000");
         kill(getpid(), SIGKILL);
     }
@@ -56,10 +56,10 @@ TEST_F(FileReplacementTest, AKillDuringASaveLeavesNoTemporary) {
 }
 
 // A file as long unwritten as one a game left an hour ago.
-void age_by_an_hour(const std::string& name) {
+void age_by_an_hour(const fs::path& path) {
     const timespec hour_ago{std::time(nullptr) - 3600, 0};
     const timespec times[2] = {hour_ago, hour_ago};
-    ASSERT_EQ(utimensat(AT_FDCWD, name.c_str(), times, 0), 0);
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
 }
 
 TEST_F(FileReplacementTest, ALaterSaveTakesAwayOnlyWhatAKilledGameLeft) {
@@ -82,12 +82,12 @@ TEST_F(FileReplacementTest, ALaterSaveTakesAwayOnlyWhatAKilledGameLeft) {
     std::vector<int> holders;
     for (const auto& c : cases) {
         write_file(c.name, "Q0000");
-        if (c.old) age_by_an_hour(c.name);
+        if (c.old) age_by_an_hour(dir_ / c.name);
         if (!c.held) continue;
-        holders.push_back(open(c.name.c_str(), O_WRONLY | O_CLOEXEC));
+        holders.push_back(open((dir_ / c.name).c_str(), O_WRONLY | O_CLOEXEC));
         ASSERT_EQ(flock(holders.back(), LOCK_EX), 0);
     }
-    ASSERT_TRUE(platform::replace_file("userdata.txt", "Rc000"));
+    ASSERT_TRUE(platform::replace_file((dir_ / "userdata.txt").string(), "Rc000"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(exists(c.name), c.stays);

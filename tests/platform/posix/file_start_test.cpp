@@ -60,7 +60,7 @@ TEST_F(FileStartTest, NoticePagesThatAreFifosAreEmpty) {
         SCOPED_TRACE(page);
         const fs::path path = dir_ / "strings" / ("notice" + std::to_string(page) + ".qbx");
         ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
-        EXPECT_EQ(read_without_hanging(path, [&] { return read_notice_file(page); }), "");
+        EXPECT_EQ(read_without_hanging(path, [&] { return read_notice_file(folder, page); }), "");
     }
 }
 

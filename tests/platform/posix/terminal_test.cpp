@@ -210,6 +210,7 @@ struct OnTerminal {
     Console console;
     Progress progress;
     Random random;
+    platform::SaveFolder folder;  // nothing is saved: the network is not asked for
 };
 
 // Over a slow link the answers to the keyboard probe come after it gave
@@ -224,7 +225,7 @@ TEST(PosixTerminal, LateAnswersToTheProbeNeverReachTheSignIn) {
         fake.type("Q0000 0\r");
     });
     on.progress.saved.coins = 50;
-    bool signed_in = sign_in({on.console, on.progress, on.random});
+    bool signed_in = sign_in({on.console, on.progress, on.random, on.folder});
     player.join();
     EXPECT_TRUE(signed_in);
     EXPECT_EQ(on.progress.saved.coins, 0);

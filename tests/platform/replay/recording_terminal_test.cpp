@@ -22,10 +22,10 @@ TEST_F(RecordingTest, ARecordedGameReplaysToTheSameScreens) {
     auto& original = script(played);
     std::ostringstream session;
     platform::RecordingTerminal recorder(original, session, [] { return 0LL; });
-    play([&] { sign_in_then_menu(recorder); });
+    play([&] { sign_in_then_menu(recorder, folder); });
 
     platform::VirtualTerminal replayed(session.str());
-    play([&] { sign_in_then_menu(replayed); });
+    play([&] { sign_in_then_menu(replayed, folder); });
 
     EXPECT_GBK_EQ(replayed.transcript(), original.transcript());
     EXPECT_TRUE(replayed.script_done());
@@ -38,7 +38,7 @@ TEST_F(RecordingTest, WaitsKeepThePlayersTimeAndTheScreensCheckValue) {
     std::ostringstream session;
     long long now = 0;
     platform::RecordingTerminal recorder(original, session, [&now] { return now += 700; });
-    play([&] { sign_in_then_menu(recorder); });
+    play([&] { sign_in_then_menu(recorder, folder); });
 
     std::istringstream lines(session.str());
     std::string first;
@@ -68,12 +68,12 @@ TEST_F(RecordingTest, HeldKeysBetweenSleepsReplayAsPlayed) {
     std::ostringstream session;
     platform::RecordingTerminal recorder(original, session, [] { return 0LL; });
     Console recording(recorder);
-    play([&] { play_level8({recording, progress, random}); });
+    play([&] { play_level8({recording, progress, random, folder}); });
     EXPECT_GBK_HAS(original.transcript(), "你一头撞在了墙壁上");
 
     platform::VirtualTerminal replayed(session.str());
     Console replaying(replayed);
-    play([&] { play_level8({replaying, progress, random}); });
+    play([&] { play_level8({replaying, progress, random, folder}); });
 
     EXPECT_GBK_EQ(replayed.transcript(), original.transcript()) << session.str();
     EXPECT_TRUE(replayed.script_done());
