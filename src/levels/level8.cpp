@@ -25,43 +25,125 @@ struct Fill {
     int left, right;
 };
 
-constexpr int LAST_ROW = TRACK_ROWS - 1;
-constexpr int LAST_COL = TRACK_COLS - 1;
-
-constexpr Fill LAYOUT[] = {
-    // code       rows                columns
-    {WALL,        0, 0,               0, LAST_COL},         // ceiling
-    {WALL,        LAST_ROW, LAST_ROW, 0, LAST_COL},         // floor
-    {WALL,        0, LAST_ROW,        0, 0},                // behind the start
-    {WALL,        0, LAST_ROW,        LAST_COL, LAST_COL},  // the far end
-    {WALL,        1, 7,               77, 77},    // hangs from the ceiling; passage rows 8-13
-    {WALL,        1, 4,               88, 89},    // ceiling block ...
-    {WALL,        11, 13,             88, 89},    // ... and floor block: rows 5-10 open
-    {WALL,        8, 10,              94, 95},    // free-standing block
-    {WALL,        1, 3,               99, 101},   // ceiling block
-    {WALL,        11, 13,             124, 126},  // floor block
-    {WALL,        1, 3,               126, 128},  // ceiling block
-    {WALL,        13, 13,             133, 135},  // foot of a floor post
-    {WALL,        11, 12,             134, 134},  // floor post
-    {WALL,        1, 2,               135, 138},  // ceiling pipe
-    {WALL,        3, 3,               136, 137},  // its mouth
-    {WALL,        7, 7,               171, 175},  // gate 1: lane divider
-    {LABEL_UP,    1, 6,               175, 175},  //         upper lane
-    {LABEL_DOWN,  8, 13,              175, 175},  //         lower lane
-    {WALL,        7, 7,               201, 206},  // gate 2
-    {LABEL_UP,    1, 6,               206, 206},
-    {LABEL_DOWN,  8, 13,              206, 206},
-    {WALL,        7, 7,               223, 228},  // gate 3
-    {LABEL_UP,    1, 6,               228, 228},
-    {LABEL_DOWN,  8, 13,              228, 228},
-    {EASY_DOOR,   1, 13,              237, 237},  // full height
-    {WALL,        7, 7,               243, 248},  // gate 4
-    {LABEL_UP,    1, 6,               248, 248},
-    {LABEL_DOWN,  8, 13,              248, 248},
-    {WALL,        1, 3,               278, 280},  // cap of the last pipe
-    {WALL,        4, 8,               279, 279},  // last pipe; passage rows 9-13
-    {EXIT_DOOR,   1, 13,              294, 294},  // full height
+// The pipe drawn in panels of 65 columns, left to right, each with the
+// columns it shows above it. Blocks hang from the ceiling and stand on the
+// floor in the first half; in the second, four gates divide the upper lane
+// from the lower with a wall that ends in their answers' labels (columns
+// 175, 206, 228 and 248), the easy door stands at column 237 and the exit
+// at 294.
+constexpr Symbol LEGEND[] = {
+    {' ', FLOOR},
+    {'#', WALL},
+    {'D', EXIT_DOOR},
+    {'e', EASY_DOOR},
+    {'^', LABEL_UP},
+    {'v', LABEL_DOWN},
 };
+
+constexpr int PANEL_COLS = 65;
+static_assert(TRACK_COLS % PANEL_COLS == 0);
+constexpr char MAP[TRACK_COLS / PANEL_COLS][TRACK_ROWS][PANEL_COLS + 1] = {
+    {
+        // 0         10        20        30        40        50        60
+          "#################################################################",  // 0
+          "#                                                                ",  // 1
+          "#                                                                ",  // 2
+          "#                                                                ",  // 3
+          "#                                                                ",  // 4
+          "#                                                                ",  // 5
+          "#                                                                ",  // 6
+          "#                                                                ",  // 7
+          "#                                                                ",  // 8
+          "#                                                                ",  // 9
+          "#                                                                ",  // 10
+          "#                                                                ",  // 11
+          "#                                                                ",  // 12
+          "#                                                                ",  // 13
+          "#################################################################",  // 14
+    },
+    {
+        // 65   70        80        90        100       110       120
+          "#################################################################",  // 0
+          "            #          ##         ###                        ### ",  // 1
+          "            #          ##         ###                        ### ",  // 2
+          "            #          ##         ###                        ### ",  // 3
+          "            #          ##                                        ",  // 4
+          "            #                                                    ",  // 5
+          "            #                                                    ",  // 6
+          "            #                                                    ",  // 7
+          "                             ##                                  ",  // 8
+          "                             ##                                  ",  // 9
+          "                             ##                                  ",  // 10
+          "                       ##                                  ###   ",  // 11
+          "                       ##                                  ###   ",  // 12
+          "                       ##                                  ###   ",  // 13
+          "#################################################################",  // 14
+    },
+    {
+        // 130       140       150       160       170       180       190
+          "#################################################################",  // 0
+          "     ####                                    ^                   ",  // 1
+          "     ####                                    ^                   ",  // 2
+          "      ##                                     ^                   ",  // 3
+          "                                             ^                   ",  // 4
+          "                                             ^                   ",  // 5
+          "                                             ^                   ",  // 6
+          "                                         #####                   ",  // 7
+          "                                             v                   ",  // 8
+          "                                             v                   ",  // 9
+          "                                             v                   ",  // 10
+          "    #                                        v                   ",  // 11
+          "    #                                        v                   ",  // 12
+          "   ###                                       v                   ",  // 13
+          "#################################################################",  // 14
+    },
+    {
+        // 195  200       210       220       230       240       250
+          "#################################################################",  // 0
+          "           ^                     ^        e          ^           ",  // 1
+          "           ^                     ^        e          ^           ",  // 2
+          "           ^                     ^        e          ^           ",  // 3
+          "           ^                     ^        e          ^           ",  // 4
+          "           ^                     ^        e          ^           ",  // 5
+          "           ^                     ^        e          ^           ",  // 6
+          "      ######                ######        e     ######           ",  // 7
+          "           v                     v        e          v           ",  // 8
+          "           v                     v        e          v           ",  // 9
+          "           v                     v        e          v           ",  // 10
+          "           v                     v        e          v           ",  // 11
+          "           v                     v        e          v           ",  // 12
+          "           v                     v        e          v           ",  // 13
+          "#################################################################",  // 14
+    },
+    {
+        // 260       270       280       290       300       310       320
+          "#################################################################",  // 0
+          "                  ###             D                             #",  // 1
+          "                  ###             D                             #",  // 2
+          "                  ###             D                             #",  // 3
+          "                   #              D                             #",  // 4
+          "                   #              D                             #",  // 5
+          "                   #              D                             #",  // 6
+          "                   #              D                             #",  // 7
+          "                   #              D                             #",  // 8
+          "                                  D                             #",  // 9
+          "                                  D                             #",  // 10
+          "                                  D                             #",  // 11
+          "                                  D                             #",  // 12
+          "                                  D                             #",  // 13
+          "#################################################################",  // 14
+    },
+};
+
+constexpr Track read_track() {
+    Track track{};
+    for (int row = 0; row < TRACK_ROWS; ++row)
+        for (int col = 0; col < TRACK_COLS; ++col)
+            track[row][col] = code_of(MAP[col / PANEL_COLS][row][col % PANEL_COLS], LEGEND);
+    return track;
+}
+
+constexpr Track TRACK = read_track();
 
 constexpr CellKind CELLS[] = {
     // code      glyph  colour
@@ -271,11 +353,7 @@ void the_end(Game game) {
 
 }  // namespace
 
-Track pipe_track() {
-    Track track{};
-    for (const Fill& block : LAYOUT) fill(track, block);
-    return track;
-}
+Track pipe_track() { return TRACK; }
 
 void play_level8(Game game) {
     Console& console = game.console;

@@ -2,7 +2,6 @@
 // level's template, its cell table, the player, and the movement rule.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <iterator>
@@ -66,18 +65,22 @@ struct Layout {
     int cells[Rows][Cols];
 };
 
-// The map read through the legend when the game is built: a character
-// missing from the legend, a short row among them, is a build error.
+// The code a map character stands for. Read when the game is built, a
+// character missing from the legend (or the end of a short row) is a build
+// error.
+template <std::size_t Symbols>
+constexpr int code_of(char symbol, const Symbol (&legend)[Symbols]) {
+    for (const Symbol& entry : legend)
+        if (entry.symbol == symbol) return entry.code;
+    throw "a map character missing from the legend";
+}
+
+// The map read through the legend when the game is built.
 template <std::size_t Rows, std::size_t Width, std::size_t Symbols>
 constexpr Layout<Rows, Width - 1> read_map(const char (&map)[Rows][Width], const Symbol (&legend)[Symbols]) {
     Layout<Rows, Width - 1> layout{};
     for (std::size_t row = 0; row < Rows; ++row)
-        for (std::size_t col = 0; col + 1 < Width; ++col) {
-            const Symbol* entry = std::find_if(std::begin(legend), std::end(legend),
-                                               [&](const Symbol& s) { return s.symbol == map[row][col]; });
-            if (entry == std::end(legend)) throw "a map character missing from the legend";
-            layout.cells[row][col] = entry->code;
-        }
+        for (std::size_t col = 0; col + 1 < Width; ++col) layout.cells[row][col] = code_of(map[row][col], legend);
     return layout;
 }
 
