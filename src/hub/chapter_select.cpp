@@ -55,7 +55,8 @@ void draw_chapter(Console& console, const Progress& progress, const Chapter& cha
     reset_colour(console);
     for (const Level& level : levels_of(chapter)) level_line(console, progress, level);
     if (chapter.challenge_named) {
-        put(console, GREY, progress.run.settings.show_all_level_names ? chapter.challenge_named : chapter.challenge_hidden);
+        const bool named = progress.run.settings.show_all_level_names;
+        put(console, GREY, named ? chapter.challenge_named : chapter.challenge_hidden);
         put(console, "\n");
     }
     put(console, "\n");

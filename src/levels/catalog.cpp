@@ -50,7 +50,8 @@ constexpr int levels_in(int chapter) {
 constexpr bool chapters_in_order_with_keys_of_their_own() {
     for (auto row = std::begin(LEVELS); row != std::end(LEVELS); ++row)
         for (auto later = row + 1; later != std::end(LEVELS); ++later)
-            if (later->chapter < row->chapter || (later->chapter == row->chapter && later->key == row->key)) return false;
+            if (later->chapter < row->chapter || (later->chapter == row->chapter && later->key == row->key))
+                return false;
     return true;
 }
 static_assert(chapters_in_order_with_keys_of_their_own(), "a chapter's rows are apart, or two share a key");
@@ -83,7 +84,8 @@ int place_in_chapter(const Level& level) {
 }
 
 const Level& level_played_by(void (*entry)(Game)) {
-    auto found = std::find_if(std::begin(LEVELS), std::end(LEVELS), [entry](const Level& l) { return l.entry == entry; });
+    auto found =
+        std::find_if(std::begin(LEVELS), std::end(LEVELS), [entry](const Level& l) { return l.entry == entry; });
     assert(found != std::end(LEVELS));
     return *found;
 }

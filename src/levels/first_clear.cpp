@@ -12,11 +12,13 @@ FirstClear first_clear(Progress& progress, const platform::SaveFolder& folder, c
     add_coins(saved, level.reward);
     if (with) saved.achievements.*with = true;
     // The code of a clear writes the chapters before the level's as
-    // finished and says nothing of the ones after it.
+    // finished and says nothing of the ones after it (a chapter still to
+    // come has no count to write).
     SavedProgress written = saved;
     for (const Chapter& chapter : chapters()) {
-        if (chapter.number < level.chapter) cleared_in(written, chapter.number) = static_cast<int>(levels_of(chapter).size());
-        if (chapter.number > level.chapter && !levels_of(chapter).empty()) cleared_in(written, chapter.number) = 0;
+        const int levels_in_chapter = static_cast<int>(levels_of(chapter).size());
+        if (chapter.number < level.chapter) cleared_in(written, chapter.number) = levels_in_chapter;
+        if (chapter.number > level.chapter && levels_in_chapter > 0) cleared_in(written, chapter.number) = 0;
     }
     return {.first = true, .coins = level.reward, .achievement_won = with != nullptr, .save = save(folder, written)};
 }

@@ -95,7 +95,8 @@ void key_runs(Maze& maze, Position from, Position to) {
 }
 
 void clear(Game game) {
-    clear_ending(game, level_played_by(play_level1), difficulty(game) == Difficulty::easy ? KINDNESS_CLEAR : KICK_CLEAR);
+    const bool easy = difficulty(game) == Difficulty::easy;
+    clear_ending(game, level_played_by(play_level1), easy ? KINDNESS_CLEAR : KICK_CLEAR);
 }
 
 }  // namespace
