@@ -1,9 +1,7 @@
 #include "platform/posix/view_console.h"
 
 #include <cstdint>
-#include <vector>
 
-#include "platform/frame_pipeline.h"
 #include "platform/posix/key_probe.h"
 #include "platform/posix/write_fully.h"
 #include "platform/window_title.h"
@@ -24,22 +22,14 @@ PosixViewConsole::PosixViewConsole(int in_fd, int out_fd)
 
 ScreenSize PosixViewConsole::window() {
     modes_.stop_if_asked();
-    if (modes_.take_resumed() | resize_.take()) {
+    if (modes_.take_resumed() | resize_.take()) {  // both taken, either repaints
         window_ = window_size(out_fd_);
-        known_ = false;
+        painter_.forget();
     }
     return window_;
 }
 
-void PosixViewConsole::show(const View& view) {
-    const bool fresh = !known_ || shown_.size != view.grid.size;
-    if (fresh) shown_ = Grid(view.grid.size);
-    const std::vector<bool> row_known(static_cast<std::size_t>(view.grid.size.rows), true);
-    painter_.encode(Frame{view, shown_, row_known, CellMatch::by_look, fresh, false, false, 7});
-    write_fully(out_fd_, painter_.take_bytes());
-    shown_ = view.grid;
-    known_ = true;
-}
+void PosixViewConsole::show(const View& view) { write_fully(out_fd_, painter_.paint(view)); }
 
 std::string PosixViewConsole::keys(long long wait_ms) {
     const std::int64_t deadline = wait_ms < 0 ? INT64_MAX : monotonic_ns() + wait_ms * 1'000'000;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/ansi/encoding.h"
-#include "platform/ansi/screen_painter.h"
+#include "platform/ansi/view_painter.h"
 #include "platform/posix/input.h"
 #include "platform/posix/tty_modes.h"
 #include "platform/posix/window_size.h"
@@ -30,10 +30,8 @@ private:
     TtyModes modes_;
     InputReader input_;
     ResizeWatch resize_;
-    ScreenPainter painter_;
+    ViewPainter painter_;
     ScreenSize window_;
-    Grid shown_;
-    bool known_ = false;  // shown_ is what the terminal shows
 };
 
 }  // namespace qbx::platform
