@@ -28,34 +28,34 @@ def columns(line):
     return sum(2 if unicodedata.east_asian_width(c) in "WF" else 1 for c in line)
 
 
-def without_terminal(qbx, args):
-    done = subprocess.run([qbx] + args, stdin=subprocess.DEVNULL, capture_output=True, timeout=30)
+def without_terminal(qbx, args, work):
+    done = subprocess.run([qbx] + args, stdin=subprocess.DEVNULL, capture_output=True, timeout=30, cwd=work)
     return (done.stdout + done.stderr).decode()
 
 
-def in_pty(qbx, args, answers):
-    seen, _ = run_in_pty([qbx] + args, answers)
+def in_pty(qbx, args, answers, work):
+    seen, _ = run_in_pty([qbx] + args, answers, cwd=work)
     # Without the probe's queries, which take no room on the screen.
     return re.sub(r"\x1b\[[0-9;?<>$]*[a-zA-Z]", "", seen.decode().replace("\r\n", "\n"))
 
 
 def main(qbx):
     qbx = os.path.abspath(qbx)
-    os.chdir(tempfile.mkdtemp(prefix="qbx-widths-"))
+    work = tempfile.mkdtemp(prefix="qbx-widths-")
     runs = [
-        ("--help without a terminal", without_terminal(qbx, ["--help"]), "no key mode"),
-        ("--help, approximate keys", in_pty(qbx, ["--help"], {}), "Approximate"),
-        ("--help, exact keys", in_pty(qbx, ["--help"], AS_KITTY), "Exact"),
-        ("--keys, approximate keys", in_pty(qbx, ["--keys"], {}), "Approximate"),
-        ("--keys, exact keys", in_pty(qbx, ["--keys"], AS_KITTY), "Exact"),
-        ("an unknown option", without_terminal(qbx, ["--bogus"]), "usage:"),
-        ("--replay without a file", without_terminal(qbx, ["--replay"]), "needs a file"),
-        ("--replay of a missing file", without_terminal(qbx, ["--replay", "missing"]), "not there"),
-        ("--record without a file", without_terminal(qbx, ["--record"]), "needs a file"),
-        ("--colors alone", without_terminal(qbx, ["--colors"]), "goes with"),
-        ("--record with --replay", without_terminal(qbx, ["--record", "a", "--replay", "b"]), "together"),
-        ("--keys without a terminal", without_terminal(qbx, ["--keys"]), "needs a terminal"),
-        ("playing without a terminal", without_terminal(qbx, []), "must be a terminal"),
+        ("--help without a terminal", without_terminal(qbx, ["--help"], work), "no key mode"),
+        ("--help, approximate keys", in_pty(qbx, ["--help"], {}, work), "Approximate"),
+        ("--help, exact keys", in_pty(qbx, ["--help"], AS_KITTY, work), "Exact"),
+        ("--keys, approximate keys", in_pty(qbx, ["--keys"], {}, work), "Approximate"),
+        ("--keys, exact keys", in_pty(qbx, ["--keys"], AS_KITTY, work), "Exact"),
+        ("an unknown option", without_terminal(qbx, ["--bogus"], work), "usage:"),
+        ("--replay without a file", without_terminal(qbx, ["--replay"], work), "needs a file"),
+        ("--replay of a missing file", without_terminal(qbx, ["--replay", "missing"], work), "not there"),
+        ("--record without a file", without_terminal(qbx, ["--record"], work), "needs a file"),
+        ("--colors alone", without_terminal(qbx, ["--colors"], work), "goes with"),
+        ("--record with --replay", without_terminal(qbx, ["--record", "a", "--replay", "b"], work), "together"),
+        ("--keys without a terminal", without_terminal(qbx, ["--keys"], work), "needs a terminal"),
+        ("playing without a terminal", without_terminal(qbx, [], work), "must be a terminal"),
     ]
     failed = False
     for name, text, expected in runs:

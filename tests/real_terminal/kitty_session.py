@@ -78,7 +78,6 @@ def write_json(name, value):
 
 
 def inside(work, qbx, options):
-    os.chdir(work)
     os.write(1, SHELL_FLAGS.encode())
     os.write(1, ("\x1b]2;%s\x07" % WRAPPER_TITLE).encode())
     result = {"stty_before": stty(), "state_before": query_state(0)}
@@ -87,13 +86,13 @@ def inside(work, qbx, options):
     # would have put the game in a group of its own. (A handler, unlike
     # SIG_IGN, is not passed on to the game.)
     signal.signal(signal.SIGINT, lambda *_: None)
-    game = subprocess.Popen([qbx] + options)
+    game = subprocess.Popen([qbx] + options, cwd=work)
     size = os.get_terminal_size(0)
-    write_json("game.json", {"pid": game.pid, "tty": os.ttyname(0), "rows": size.lines, "columns": size.columns})
+    write_json(os.path.join(work, "game.json"), {"pid": game.pid, "tty": os.ttyname(0), "rows": size.lines, "columns": size.columns})
     result["status"] = game.wait()
     result["stty_after"] = stty()
     result["state_after"] = query_state(0)
-    write_json("result.json", result)
+    write_json(os.path.join(work, "result.json"), result)
     print(WRAPPER_DONE, flush=True)
     time.sleep(600)  # keep the window until the test closes it
 

@@ -8,12 +8,15 @@ import signal
 import time
 
 
-def run_in_pty(argv, answers=None, seconds=30):
-    """Runs argv until it ends or `seconds` pass (then it is killed); whenever
-    its output so far ends with a key of `answers`, that key's value is typed.
-    Returns the output and the exit status, None for one that was killed."""
+def run_in_pty(argv, answers=None, seconds=30, cwd=None):
+    """Runs argv (started in the folder cwd, when given) until it ends or
+    `seconds` pass (then it is killed); whenever its output so far ends with a
+    key of `answers`, that key's value is typed. Returns the output and the
+    exit status, None for one that was killed."""
     pid, fd = pty.fork()
     if pid == 0:
+        if cwd:
+            os.chdir(cwd)  # the child's own start folder, as subprocess's cwd gives it
         os.execv(argv[0], argv)
     seen = b""
     killed = False
