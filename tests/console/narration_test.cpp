@@ -23,7 +23,7 @@ TEST_F(NarrationTest, TypesMarkupTimesAndSkips) {
         {"empty text", "", "", "\n", 0},
         {"a glyph takes two steps", "你好", "", "{13}你好\n", 120},
         {"held Ctrl+Z shows only the first byte", "ABC", "key ctrl z\n", "{13}A\n", 30},
-        {"a cut inside a glyph leaves its lead byte", "你", "key ctrl z\n", "{13}?\n", 30},
+        {"a cut inside a glyph leaves its lead byte", "你", "key ctrl z\n", "{13}\xC4\n", 30},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -41,6 +41,23 @@ inline constexpr Difficulty HARD = Difficulty::hard;
 // GBK to UTF-8, so that failure messages are readable.
 std::string utf8(const std::string& gbk);
 
+// A game text as the tests compare it: its GBK bytes. GoogleTest prints it
+// as UTF-8 text, a text of several lines starting on a line of its own.
+struct GameText {
+    std::string gbk;
+    friend bool operator==(const GameText&, const GameText&) = default;
+};
+void PrintTo(const GameText& text, std::ostream* out);
+
+// The checks of EXPECT_GBK_*: their failures show the texts, and the
+// expressions that made them (GBK too, as the literals in them), as UTF-8.
+::testing::AssertionResult texts_equal(const char* actual_expression, const char* expected_expression,
+                                       const std::string& actual, const std::string& expected);
+::testing::AssertionResult text_contains(const char* text_expression, const char* part_expression,
+                                         const std::string& text, const std::string& part);
+::testing::AssertionResult text_lacks(const char* text_expression, const char* part_expression, const std::string& text,
+                                      const std::string& part);
+
 class GameTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -93,8 +110,6 @@ private:
 }  // namespace qbx::test
 
 // Comparisons of GBK texts that print UTF-8 when they fail.
-#define EXPECT_GBK_EQ(actual, expected) EXPECT_EQ(::qbx::test::utf8(actual), ::qbx::test::utf8(expected))
-#define EXPECT_GBK_HAS(haystack, needle) \
-    EXPECT_THAT(::qbx::test::utf8(haystack), ::testing::HasSubstr(::qbx::test::utf8(needle)))
-#define EXPECT_GBK_LACKS(haystack, needle) \
-    EXPECT_THAT(::qbx::test::utf8(haystack), ::testing::Not(::testing::HasSubstr(::qbx::test::utf8(needle))))
+#define EXPECT_GBK_EQ(actual, expected) EXPECT_PRED_FORMAT2(::qbx::test::texts_equal, actual, expected)
+#define EXPECT_GBK_HAS(text, part) EXPECT_PRED_FORMAT2(::qbx::test::text_contains, text, part)
+#define EXPECT_GBK_LACKS(text, part) EXPECT_PRED_FORMAT2(::qbx::test::text_lacks, text, part)
