@@ -50,7 +50,7 @@ const char* const USAGE =
     "  --summary        with --replay: of real-time play (the pipe run) print only\n"
     "                   the screens where it waits and ends, not every frame\n"
     "  --keys           tell how this terminal reports held keys\n"
-    "  --help           this text\n"
+    "  --help, -h       this text\n"
     "  --version        the game's version\n";
 
 // Where the save goes when the game is started here: the save file lies in
