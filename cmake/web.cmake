@@ -48,6 +48,9 @@ set_property(TARGET qbx_web APPEND PROPERTY LINK_DEPENDS ${QBX_NOTICE_FILES})
 # which a browser's developer tools ask for).
 file(GLOB QBX_PAGE_FILES CONFIGURE_DEPENDS
     ${QBX_WEB_SOURCE}/*.html ${QBX_WEB_SOURCE}/*.js ${QBX_WEB_SOURCE}/*.css ${QBX_WEB_SOURCE}/*.webmanifest)
+# The service worker is written from the finished page (below).
+set(QBX_WORKER_TEMPLATE ${QBX_WEB_SOURCE}/service_worker.js)
+list(REMOVE_ITEM QBX_PAGE_FILES ${QBX_WORKER_TEMPLATE})
 list(APPEND QBX_PAGE_FILES ${QBX_XTERM}/lib/xterm.js ${QBX_XTERM}/lib/xterm.js.map ${QBX_XTERM}/css/xterm.css)
 set(QBX_PAGE_COPIES "")
 foreach(file ${QBX_PAGE_FILES})
@@ -65,4 +68,20 @@ set(QBX_ICONS ${QBX_PAGE_DIR}/icon.svg ${QBX_PAGE_DIR}/icon-192.png ${QBX_PAGE_D
 add_custom_command(OUTPUT ${QBX_ICONS}
     COMMAND ${QBX_NODE} ${QBX_ICON_TOOL} ${QBX_PAGE_DIR}
     DEPENDS ${QBX_ICON_TOOL} VERBATIM)
-add_custom_target(qbx_page ALL DEPENDS ${QBX_PAGE_COPIES} ${QBX_ICONS})
+
+# The worker lists every file of the page with its SHA-256: each build
+# that changes a file is a new version the browser installs.
+set(QBX_PAGE_TOOLS ${CMAKE_SOURCE_DIR}/tools/page_files)
+set(QBX_WORKER ${QBX_PAGE_DIR}/service_worker.js)
+add_custom_command(OUTPUT ${QBX_WORKER}
+    COMMAND ${QBX_NODE} ${QBX_PAGE_TOOLS}/stamp_worker.mjs ${QBX_WORKER_TEMPLATE} ${QBX_PAGE_DIR}
+    DEPENDS ${QBX_PAGE_TOOLS}/stamp_worker.mjs ${QBX_WORKER_TEMPLATE} ${QBX_PAGE_COPIES} ${QBX_ICONS} qbx_web
+    VERBATIM)
+
+# Brotli and gzip copies beside the large files, for servers that send them.
+set(QBX_PRECOMPRESSED ${CMAKE_BINARY_DIR}/page_precompressed.stamp)
+add_custom_command(OUTPUT ${QBX_PRECOMPRESSED}
+    COMMAND ${QBX_NODE} ${QBX_PAGE_TOOLS}/precompress.mjs ${QBX_PAGE_DIR} ${QBX_PRECOMPRESSED}
+    DEPENDS ${QBX_PAGE_TOOLS}/precompress.mjs ${QBX_WORKER}
+    VERBATIM)
+add_custom_target(qbx_page ALL DEPENDS ${QBX_PAGE_COPIES} ${QBX_ICONS} ${QBX_WORKER} ${QBX_PRECOMPRESSED})

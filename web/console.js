@@ -2,7 +2,8 @@
 // game writes, the keys held right now (from the keyboard and from the
 // on-screen keys), key presses that end the game's waits, and typed lines
 // edited here as a cooked terminal edits them (echo, Backspace, Ctrl+U,
-// Enter, text from an input method or a soft keyboard, a paste).
+// Enter, text from an input method or a soft keyboard, a paste), typed
+// ahead while the game still loads included.
 //
 // The page takes every key and every text event of the widget's input
 // itself; the widget only draws (and shows an input method's composition).
@@ -73,6 +74,10 @@ var QbxConsole = (function () {
     // second press.
     var keyGaveKey = false;
     var textarea = term.textarea;
+    // Typed before the game's first prompt (while it loads): kept and given
+    // to the prompts that come, line by line.
+    var typedAhead = '';
+    var gameAsked = false;
 
     // The keyboard's keys may have been let go unseen (the focus went
     // elsewhere, a line was typed). A finger on an on-screen key is seen
@@ -121,9 +126,11 @@ var QbxConsole = (function () {
         line.queued += text;
         return;
       }
-      Array.from(text).forEach(function (ch) {
+      var chars = Array.from(text);
+      chars.forEach(function (ch, at) {
         if (!line) return;
         if (ch === '\r' || ch === '\n') {
+          if (line.ahead) typedAhead = chars.slice(at + 1).join('') + typedAhead;
           var done = line;
           line = null;
           term.write('\r\n');
@@ -186,7 +193,7 @@ var QbxConsole = (function () {
       var plain = !event.ctrlKey && !event.altKey && !event.metaKey;
       // Tab would take the focus (and the next key) from the game; Shift+Tab still leaves.
       if (event.key === 'Tab' && !event.shiftKey) event.preventDefault();
-      if (line) {
+      if (line || !gameAsked) {
         lineKey(event, plain, byText);
       } else if (plain && (vk !== null || BOX_KEYS.indexOf(event.code) >= 0 || (event.key || '').length === 1)) {
         event.preventDefault();
@@ -211,7 +218,16 @@ var QbxConsole = (function () {
       else if (plain && event.key && event.key.length === 1) text = event.key;
       if (text === null) return;  // a paste (Ctrl+V, Shift+Insert) comes as its own event
       event.preventDefault();
-      typeText(text);
+      typeOrKeep(text);
+    }
+
+    // At a line read the text is typed there; before the game's first
+    // prompt it is kept for it.
+    function typeOrKeep(text) {
+      if (line) return typeText(text);
+      if (gameAsked) return;
+      typedAhead += text;
+      hooks.typedAhead(typedAhead);
     }
 
     function onKeyUp(event) {
@@ -221,7 +237,7 @@ var QbxConsole = (function () {
 
     // Text a soft keyboard or an input method committed.
     function takeText(text) {
-      if (line) typeText(text);
+      if (line || !gameAsked) typeOrKeep(text);
       else if (!keyGaveKey) tapCharacters(text);
       keyGaveKey = false;
     }
@@ -277,7 +293,7 @@ var QbxConsole = (function () {
       // read it types `text` as the keyboard's key would. Pressed again
       // while held, it repeats.
       pressKey: function (name, vk, text) {
-        if (line && text) typeText(text);
+        if (text) typeOrKeep(text);
         press(ON_SCREEN + name, vk, text === '\r');
       },
       releaseKey: function (name) { held.delete(ON_SCREEN + name); },
@@ -285,11 +301,13 @@ var QbxConsole = (function () {
       paste: paste,
       // Resolves with whether the wait ended for a new size instead.
       nextPress: function (boxKeys) {
+        hooks.waiting();
         return new Promise(function (resolve) { pressWaiters.push({ boxKeys: boxKeys, resolve: resolve }); });
       },
       // Resolves with the line, or with null when the widget changed size
       // first; the next call goes on with the same line, echoed anew.
       readLine: function () {
+        hooks.waiting();
         return new Promise(function (resolve) {
           if (line) {
             line.queued = line.chars.join('') + line.queued;
@@ -298,7 +316,13 @@ var QbxConsole = (function () {
             line.startColumn = null;
             line.resolve = resolve;
           } else {
-            line = { chars: [], columns: 0, startColumn: null, queued: '', resolve: resolve };
+            // The prompt gets what was typed before it, up to its line end.
+            line = {
+              chars: [], columns: 0, startColumn: null, queued: typedAhead, resolve: resolve, ahead: typedAhead !== '',
+            };
+            typedAhead = '';
+            if (!gameAsked) hooks.typedAhead('');
+            gameAsked = true;
             textarea.value = '';
             textarea.inputMode = 'text';
             hooks.lineStarted();
@@ -312,13 +336,14 @@ var QbxConsole = (function () {
         if (line) line.resolve(null);
       },
       openUrl: function (url) { window.open(url, '_blank', 'noopener'); },
-      // A failed fetch is no answer at all.
+      // What the server sent, whatever its status (an error page too), as
+      // a downloader writes it; a failed fetch is no answer at all.
       fetchBeside: function (name) {
         var controller = new AbortController();
         var timer = setTimeout(function () { controller.abort(); }, 5000);
         return fetch(new URL(name, document.baseURI), { cache: 'no-store', signal: controller.signal })
-          .then(function (response) { return response.ok ? response.arrayBuffer() : null; })
-          .then(function (body) { return body === null ? null : new Uint8Array(body); })
+          .then(function (response) { return response.arrayBuffer(); })
+          .then(function (body) { return new Uint8Array(body); })
           .catch(function () { return null; })
           .finally(function () { clearTimeout(timer); });
       },
@@ -329,14 +354,16 @@ var QbxConsole = (function () {
         hooks.saved(kept);
         return Uint8Array.from(kept, function (ch) { return ch.charCodeAt(0) & 0xFF; });
       },
+      // The page shows the code kept, or this one where the browser
+      // refused to keep it.
       storeSave: function (bytes) {
+        var code = String.fromCharCode.apply(null, bytes);
         try {
-          var kept = String.fromCharCode.apply(null, bytes);
-          window.localStorage.setItem(SAVE_KEY, kept);
-          hooks.saved(kept);
+          window.localStorage.setItem(SAVE_KEY, code);
         } catch (e) {
-          hooks.trouble('浏览器不允许本页保存数据:存档只在本次游戏中有效,请记下你的存档码。');
+          return hooks.notSaved(code);
         }
+        hooks.saved(code);
       },
       gameOver: function (status, message) { hooks.gameOver(status, message); },
       keyboardLocked: function () { return hooks.keyboardLocked(); },

@@ -15,13 +15,16 @@
   // the game says how many it needs.
   var SMALLEST_FONT = 7;
   var LARGEST_FONT = 24;
-  // The colours of the Windows console the game was made for, in ANSI order.
+  // The colours of the Windows console the game was made for, in ANSI
+  // order, each raised (same hue, brighter or paler) where it was hard to
+  // read on black: the dark ones reach 4.5:1 against it, the bright ones
+  // 7:1, so that they stay apart from the dark ones.
   var THEME = {
     foreground: '#c0c0c0', background: '#000000', cursor: '#c0c0c0',
-    black: '#000000', red: '#800000', green: '#008000', yellow: '#808000',
-    blue: '#000080', magenta: '#800080', cyan: '#008080', white: '#c0c0c0',
-    brightBlack: '#808080', brightRed: '#ff0000', brightGreen: '#00ff00', brightYellow: '#ffff00',
-    brightBlue: '#0000ff', brightMagenta: '#ff00ff', brightCyan: '#00ffff', brightWhite: '#ffffff',
+    black: '#000000', red: '#eb0000', green: '#008800', yellow: '#808000',
+    blue: '#5e5eff', magenta: '#ce00ce', cyan: '#008282', white: '#c0c0c0',
+    brightBlack: '#808080', brightRed: '#ff5e5e', brightGreen: '#00ff00', brightYellow: '#ffff00',
+    brightBlue: '#8888ff', brightMagenta: '#ff29ff', brightCyan: '#00ffff', brightWhite: '#ffffff',
   };
   var FONTS = '"Noto Sans Mono CJK SC", "Sarasa Mono SC", "WenQuanYi Zen Hei Mono", "Source Han Mono SC", ' +
               '"NSimSun", "SimSun", "MS Gothic", "Menlo", "Consolas", "DejaVu Sans Mono", monospace';
@@ -30,10 +33,13 @@
 
   var notice = document.getElementById('notice');
   var loading = document.getElementById('loading');
+  var progress = document.getElementById('loading-progress');
   var running = false;
 
-  function tell(text) {
+  // The page's own line: trouble, or news (`kind` 'news') for the player.
+  function tell(text, kind) {
     notice.textContent = text;
+    notice.className = kind || '';
     notice.hidden = false;
   }
 
@@ -73,16 +79,13 @@
   var touchKeys = null;
   var keysPanel = document.getElementById('keys');
 
-  // The player cannot open the save file in a browser: the page shows it.
-  var save = document.getElementById('save');
-  function showSave(code) {
-    save.textContent = '存档码(./file/userdata.txt):' + code;
-    save.hidden = false;
-  }
+  var saveLine = savedCodeLine();
   var keyboardLocked = false;
   var gameConsole = QbxConsole.create(term, {
-    trouble: tell,
-    saved: showSave,
+    saved: saveLine.stored,
+    notSaved: saveLine.notStored,
+    typedAhead: showTypedAhead,
+    waiting: function () { if (announcer) announcer.waiting(); },
     keyboardLocked: function () { return keyboardLocked; },
     gameOver: function (status, message) {
       stopped((message ? message + ' ' : '') + '游戏已结束,刷新本页可以重新开始。');
@@ -99,6 +102,7 @@
     },
   });
   window.qbxPage = { term: term, console: gameConsole };
+  var announcer = readerMode();
 
   // The widget's text field takes its input mode (soft keyboard or none)
   // when it gets the focus.
@@ -207,6 +211,9 @@
 
   var hint = document.getElementById('hint');
   var hintText = hint.textContent;
+  // Whatever changes the room left (a line appearing under the terminal,
+  // the keys, the window), the font follows before the next paint.
+  if (window.ResizeObserver) new ResizeObserver(function () { fit(); }).observe(area);
   window.addEventListener('resize', fit);
   if (window.visualViewport) window.visualViewport.addEventListener('resize', fit);
   if (document.fonts) document.fonts.ready.then(fit);
@@ -236,12 +243,6 @@
     if (navigator.keyboard && navigator.keyboard.unlock) navigator.keyboard.unlock();
   });
 
-  // Another tab of the game saved: its code is the one kept now.
-  window.addEventListener('storage', function (event) {
-    if (event.key !== QbxConsole.SAVE_KEY || event.newValue === null) return;
-    showSave(event.newValue);
-    tell('另一个标签页存了档,存档码已换成 ' + event.newValue + ';在本页存档会换回本页的进度。');
-  });
 
   window.addEventListener('beforeunload', function (event) {
     if (!running) return;
@@ -264,7 +265,7 @@
           parts.push(part.value);
           got += part.value.length;
           // A compressed transfer counts fewer bytes than arrive.
-          loading.textContent = '正在载入游戏……' +
+          progress.textContent = '正在载入游戏……' +
             (total ? Math.min(99, Math.floor(got * 100 / total)) + '%' : Math.round(got / 1024) + ' KB');
           return next();
         });
@@ -292,6 +293,7 @@
     onRuntimeInitialized: function () {
       running = true;
       stopLoading();
+      keepForOffline();
     },
     onAbort: function (what) { stopped('游戏出错停止了(' + what + '),刷新本页可以重新开始。'); },
   };
@@ -301,7 +303,103 @@
   document.body.appendChild(script);
   term.focus();
 
-  // Kept for starting again offline; a page served without a secure
-  // origin just goes without.
-  if ('serviceWorker' in navigator) navigator.serviceWorker.register('service_worker.js').catch(function () {});
+  // The save code as kept in the browser, or, where the browser keeps
+  // nothing, the code itself for the player to write down: shown, ready to
+  // select and copy, as long as the page is open. Another tab's save shows
+  // as the code kept now.
+  function savedCodeLine() {
+    var line = document.getElementById('save');
+    var label = document.getElementById('save-label');
+    var code = document.getElementById('save-code');
+    var copy = document.getElementById('save-copy');
+    var notStoredYet = true;
+    var shown = null;
+
+    function show(text, stored) {
+      shown = text;
+      label.textContent = stored ? '存档码(./file/userdata.txt):' : '存档码(浏览器没能保存,请记下):';
+      line.classList.toggle('unsaved', !stored);
+      code.textContent = text;
+      line.hidden = false;
+    }
+
+    copy.addEventListener('click', function () {
+      var text = code.textContent;
+      var copied = navigator.clipboard && navigator.clipboard.writeText ? navigator.clipboard.writeText(text)
+                                                                         : Promise.reject(new Error());
+      copied.catch(function () {
+        // Without the clipboard: the code selected for the player's own Ctrl+C.
+        window.getSelection().selectAllChildren(code);
+      }).then(function () { copy.textContent = '已复制'; });
+    });
+
+    window.addEventListener('storage', function (event) {
+      if (event.key !== QbxConsole.SAVE_KEY) return;
+      var kept = null;
+      try { kept = window.localStorage.getItem(QbxConsole.SAVE_KEY); } catch (e) { /* refused meanwhile */ }
+      if (kept === null || kept === shown) return;
+      show(kept, true);
+      tell('另一个标签页存了档,存档码已换成 ' + kept + ';在本页存档会换回本页的进度。');
+    });
+
+    return {
+      stored: function (text) { show(text, true); copy.textContent = '复制'; },
+      notStored: function (text) {
+        show(text, false);
+        copy.textContent = '复制';
+        if (!notStoredYet) return;
+        notStoredYet = false;
+        tell('浏览器不允许本页保存数据:存档只在本次游戏中有效,请记下下方的存档码。');
+      },
+    };
+  }
+
+  // For a screen reader: the page's own live region tells the game's
+  // screens. The toggle is remembered; `?reader=1` in the address turns it
+  // on for that visit (`?reader=0` off).
+  function readerMode() {
+    var KEY = 'qbx.reader';
+    var toggle = document.getElementById('reader-toggle');
+    var announcer = QbxAnnouncer.create(term, document.getElementById('reader-log'));
+    var asked = new URLSearchParams(window.location.search).get('reader');
+    var remembered = null;
+    try { remembered = window.localStorage.getItem(KEY); } catch (e) { /* storage refused */ }
+    function set(on, remember) {
+      toggle.setAttribute('aria-pressed', String(on));
+      announcer.enable(on);
+      if (!remember) return;
+      try { window.localStorage.setItem(KEY, on ? '1' : '0'); } catch (e) { /* kept for this visit only */ }
+    }
+    toggle.addEventListener('click', function () {
+      set(toggle.getAttribute('aria-pressed') !== 'true', true);
+      term.focus();
+    });
+    set((asked !== null ? asked : remembered) === '1', false);
+    term.textarea.setAttribute('aria-label', '游戏的键盘输入');
+    return announcer;
+  }
+
+  // Keys typed while the game loads wait for its first prompt: the loading
+  // line shows them.
+  function showTypedAhead(text) {
+    var typed = document.getElementById('typed-ahead');
+    typed.textContent = text ? '已记下你的输入,游戏载入后交给它:' + text.replace(/\r/g, '⏎').replace(/\x7f/g, '⌫') : '';
+    typed.hidden = !text;
+  }
+
+  // Kept for starting again at once, offline too, once the game has
+  // loaded (the worker keeps what the page fetched). A new version the
+  // worker fetched takes over at the next start: the page says so, and
+  // leaves the game running. A page served without a secure origin just
+  // goes without.
+  function keepForOffline() {
+    if (!('serviceWorker' in navigator)) return;
+    var workers = navigator.serviceWorker;
+    var keptBefore = !!workers.controller;
+    workers.addEventListener('controllerchange', function () {
+      if (keptBefore) tell('游戏有了新版本:刷新本页即可换用(这一局照常进行)。', 'news');
+      keptBefore = true;
+    });
+    workers.register('service_worker.js', { updateViaCache: 'none' }).catch(function () {});
+  }
 })();

@@ -172,8 +172,11 @@ var QbxTouchKeys = (function () {
 
     var pad = element('div', 'pad');
     var arrows = element('div', 'arrows');
-    [['W', 'up'], ['A', 'left'], ['S', 'down-key'], ['D', 'right']].forEach(function (place) {
-      arrows.appendChild(keyButton(place[0], place[1]));
+    // Named with their directions for a screen reader.
+    [['W', 'up', '上'], ['A', 'left', '左'], ['S', 'down-key', '下'], ['D', 'right', '右']].forEach(function (place) {
+      var button = keyButton(place[0], place[1]);
+      button.setAttribute('aria-label', place[0] + ' ' + place[2]);
+      arrows.appendChild(button);
     });
     pad.appendChild(arrows);
     // Ctrl+Z leaves a level and skips a story: both beside the pad.

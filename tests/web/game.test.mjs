@@ -48,12 +48,18 @@ test('the page: title, hint, and the main menu in its colours', () => withGame({
   }
 }));
 
-test('the update check asks the page\'s own folder; an answer there is news', async (t) => {
-  for (const [what, extra, shown] of [
-    ['no version file: no news', {}, '已是最新版本'],
-    ['a newer version', { 'data.txt': '9\n' }, '发现更新版本(请前往官网更新!)'],
+test('the update check asks the page\'s own folder, and judges what arrives as a downloader would', async (t) => {
+  const answer = (status, body) => (route) => route.fulfill({ status, body });
+  for (const [what, extra, route, shown] of [
+    ['no version file: no news', {}, null, '已是最新版本'],
+    ['a newer version', { 'data.txt': '9\n' }, null, '发现更新版本(请前往官网更新!)'],
+    // A failed download leaves an empty file: no news, and no word of it.
+    ['offline', {}, (r) => r.abort('internetdisconnected'), '已是最新版本'],
+    // An error page is what the server sent: its "<" is above "3".
+    ['an error page', {}, answer(404, '<html>not found</html>'), '发现更新版本(请前往官网更新!)'],
   ]) {
     await t.test(what, () => withGame(extra, async (page) => {
+      if (route) await page.route('**/data.txt', route);
       await h.typeLine(page, 'Q0000');
       await h.waitForText(page, '是否允许游戏访问您的网络');
       await h.typeLine(page, '1');

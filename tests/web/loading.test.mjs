@@ -3,6 +3,7 @@
 // a missing or broken game file is said to be one, and after one visit the
 // page starts again without a network.
 import assert from 'node:assert/strict';
+import crypto from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
@@ -88,7 +89,8 @@ test('after one visit the page starts again offline', () => withDevice(browser, 
     await navigator.serviceWorker.ready;
     // Kept once the worker holds every file.
     for (;;) {
-      const keys = await (await caches.open('qbx-page')).keys();
+      const names = await caches.keys();
+      const keys = names.length ? await (await caches.open(names[0])).keys() : [];
       if (keys.some((request) => request.url.endsWith('/qbx.wasm'))) return;
       await new Promise((resolve) => setTimeout(resolve, 50));
     }
@@ -100,10 +102,13 @@ test('after one visit the page starts again offline', () => withDevice(browser, 
   await h.signIn(page, 'Q0000', await h.touchOf(page));
 }));
 
-test('every file of the page is kept for offline play', () => {
+test('every file of the page is kept for offline play, as this build made it', () => {
   const worker = fs.readFileSync(path.join(h.pageDir, 'service_worker.js'), 'utf8');
-  const kept = JSON.parse(/var FILES = (\[[^\]]*\])/.exec(worker)[1].replace(/'/g, '"'));
-  const needless = ['service_worker.js', 'xterm.js.map'];
-  const files = fs.readdirSync(h.pageDir).filter((name) => !needless.includes(name) && !name.startsWith('.'));
-  assert.deepEqual(files.filter((name) => !kept.includes(name)), []);
+  const kept = JSON.parse(/^var FILES = (\{.*\});$/m.exec(worker)[1]);
+  const needless = (name) => name === 'service_worker.js' || /\.(map|br|gz)$/.test(name) || name.startsWith('.');
+  const files = fs.readdirSync(h.pageDir).filter((name) => !needless(name));
+  const sha256 = (name) => crypto.createHash('sha256').update(fs.readFileSync(path.join(h.pageDir, name))).digest('hex');
+  assert.deepEqual(Object.keys(kept).sort(), ['./', ...files].sort());
+  for (const name of files) assert.equal(kept[name], sha256(name), name);
+  assert.equal(kept['./'], kept['index.html']);
 });

@@ -202,10 +202,11 @@ export async function touchOf(page) {
   return hands;
 }
 
-// The on-screen key for a keyboard key name, as its accessible name says.
+// The on-screen key for a keyboard key name, as its accessible name says
+// (the pad's W, A, S, D add their directions).
 export function onScreenKey(page, key) {
   const name = key === 'Control' ? 'Ctrl' : key.length === 1 ? key.toUpperCase() : key;
-  return page.getByRole('button', { name, exact: true });
+  return page.getByRole('button', { name: new RegExp(`^${name}( [上下左右])?$`) });
 }
 
 // One character from a soft keyboard: a key event that names no key

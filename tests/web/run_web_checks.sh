@@ -17,7 +17,7 @@ missing=()
 command -v emcc >/dev/null || missing+=(emscripten)
 command -v chromium >/dev/null || [ -n "${QBX_CHROMIUM:-}" ] || missing+=(chromium)
 command -v node >/dev/null || missing+=(nodejs)
-for module in @xterm/xterm playwright-core; do
+for module in @xterm/xterm playwright-core axe-core; do
     [ -d "$source_dir/web/node_modules/$module" ] ||
         { missing+=("the page's npm packages (run npm ci --prefix web)"); break; }
 done

@@ -65,7 +65,7 @@ test('the pipe run on a touch screen: the on-screen W held rises, let go sinks',
 }));
 
 test('every letter is one tap away, and the keys are buttons named after them', () => withDevice(browser, TABLET, async (page) => {
-  for (const name of ['W', 'A', 'S', 'D', 'Ctrl', 'Enter', '1', '0'])
+  for (const name of ['W 上', 'A 左', 'S 下', 'D 右', 'Ctrl', 'Enter', '1', '0'])
     assert.ok(await page.getByRole('button', { name, exact: true }).isVisible(), name);
   assert.equal(await page.getByRole('button', { name: 'K', exact: true }).count(), 0);
   await page.getByRole('button', { name: '全部字母' }).tap();
