@@ -383,7 +383,8 @@
   // line shows them.
   function showTypedAhead(text) {
     var typed = document.getElementById('typed-ahead');
-    typed.textContent = text ? '已记下你的输入,游戏载入后交给它:' + text.replace(/\r/g, '⏎').replace(/\x7f/g, '⌫') : '';
+    var shown = text.replace(/\r/g, '⏎').replace(/\x7f/g, '⌫');
+    typed.textContent = text ? '已记下你的输入,游戏载入后交给它:' + shown : '';
     typed.hidden = !text;
   }
 

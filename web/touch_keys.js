@@ -173,7 +173,8 @@ var QbxTouchKeys = (function () {
     var pad = element('div', 'pad');
     var arrows = element('div', 'arrows');
     // Named with their directions for a screen reader.
-    [['W', 'up', '上'], ['A', 'left', '左'], ['S', 'down-key', '下'], ['D', 'right', '右']].forEach(function (place) {
+    var PAD = [['W', 'up', '上'], ['A', 'left', '左'], ['S', 'down-key', '下'], ['D', 'right', '右']];
+    PAD.forEach(function (place) {
       var button = keyButton(place[0], place[1]);
       button.setAttribute('aria-label', place[0] + ' ' + place[2]);
       arrows.appendChild(button);

@@ -107,7 +107,8 @@ test('every file of the page is kept for offline play, as this build made it', (
   const kept = JSON.parse(/^var FILES = (\{.*\});$/m.exec(worker)[1]);
   const needless = (name) => name === 'service_worker.js' || /\.(map|br|gz)$/.test(name) || name.startsWith('.');
   const files = fs.readdirSync(h.pageDir).filter((name) => !needless(name));
-  const sha256 = (name) => crypto.createHash('sha256').update(fs.readFileSync(path.join(h.pageDir, name))).digest('hex');
+  const sha256 = (name) => crypto.createHash('sha256').update(fs.readFileSync(path.join(h.pageDir, name)))
+    .digest('hex');
   assert.deepEqual(Object.keys(kept).sort(), ['./', ...files].sort());
   for (const name of files) assert.equal(kept[name], sha256(name), name);
   assert.equal(kept['./'], kept['index.html']);

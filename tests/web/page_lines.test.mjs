@@ -44,27 +44,29 @@ test('where the browser keeps nothing, the save line shows the code to copy for 
     assert.equal(await code.textContent(), 'Qg000');
   }, { open: storageRefused }));
 
-test('two tabs saving at the same moment each show the code kept', () => withDevice(browser, DESKTOP, async (page, { context }) => {
-  const other = await h.openGame(context, page.url());
-  try {
-    await h.signIn(page, 'Q0000');
-    await h.signIn(other, 'Qg000');
-    for (let round = 0; round < 3; ++round) {
-      await Promise.all([h.tap(page, '0'), h.tap(other, '0')]);
-      await Promise.all([h.waitForGone(page, '修改已生效'), h.waitForGone(other, '修改已生效')]);
-      await page.waitForTimeout(300);  // the storage events of both tabs arrive
-      const kept = await page.evaluate(() => window.localStorage.getItem('qbx.userdata.txt'));
-      for (const tab of [page, other])
-        assert.equal(await tab.textContent('#save-code'), kept, `round ${round}`);
+test('two tabs saving at the same moment each show the code kept', () =>
+  withDevice(browser, DESKTOP, async (page, { context }) => {
+    const other = await h.openGame(context, page.url());
+    try {
+      await h.signIn(page, 'Q0000');
+      await h.signIn(other, 'Qg000');
+      for (let round = 0; round < 3; ++round) {
+        await Promise.all([h.tap(page, '0'), h.tap(other, '0')]);
+        await Promise.all([h.waitForGone(page, '修改已生效'), h.waitForGone(other, '修改已生效')]);
+        await page.waitForTimeout(300);  // the storage events of both tabs arrive
+        const kept = await page.evaluate(() => window.localStorage.getItem('qbx.userdata.txt'));
+        for (const tab of [page, other])
+          assert.equal(await tab.textContent('#save-code'), kept, `round ${round}`);
+      }
+    } finally {
+      await other.close({ runBeforeUnload: false });
     }
-  } finally {
-    await other.close({ runBeforeUnload: false });
-  }
-}));
+  }));
 
 test('a line appearing under the terminal never pushes it out of its room', async (t) => {
   for (const device of [SMALL_PHONE, DESKTOP]) {
-    await t.test(`${device.viewport.width}x${device.viewport.height}`, () => withDevice(browser, device, async (page) => {
+    const size = `${device.viewport.width}x${device.viewport.height}`;
+    await t.test(size, () => withDevice(browser, device, async (page) => {
       await h.signIn(page, 'Q0000', device.hasTouch ? await h.touchOf(page) : h.keyboardOf(page));
       await page.evaluate(() => {
         const notice = document.getElementById('notice');

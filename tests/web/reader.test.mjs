@@ -55,17 +55,18 @@ test('the live region tells the sign-in, the main menu once, and a story line by
     assert.deepEqual(pieces, [line], story.join('\n---\n'));
   }, { open: readerOn }));
 
-test('the reader toggle is off at first, and remembered once pressed', () => withDevice(browser, DESKTOP, async (page) => {
-  const toggle = page.getByRole('button', { name: '读屏模式' });
-  assert.equal(await toggle.getAttribute('aria-pressed'), 'false');
-  assert.deepEqual(await told(page), []);
-  await toggle.click();
-  await waitForTold(page, '初始存档码');
-  await page.reload();
-  await h.waitForText(page, '初始存档码');
-  assert.equal(await toggle.getAttribute('aria-pressed'), 'true');
-  await waitForTold(page, '初始存档码');
-}));
+test('the reader toggle is off at first, and remembered once pressed', () =>
+  withDevice(browser, DESKTOP, async (page) => {
+    const toggle = page.getByRole('button', { name: '读屏模式' });
+    assert.equal(await toggle.getAttribute('aria-pressed'), 'false');
+    assert.deepEqual(await told(page), []);
+    await toggle.click();
+    await waitForTold(page, '初始存档码');
+    await page.reload();
+    await h.waitForText(page, '初始存档码');
+    assert.equal(await toggle.getAttribute('aria-pressed'), 'true');
+    await waitForTold(page, '初始存档码');
+  }));
 
 async function axeViolations(page) {
   await page.addScriptTag({ path: axePath });
@@ -82,13 +83,17 @@ test('axe-core finds nothing wrong at the sign-in, the main menu, level 1 and th
     ['the main menu', async (page) => h.signIn(page)],
     ['level 1', async (page) => {
       await h.signIn(page);
-      await h.enterLevel(page, { chapter: '1', listed: '开始冒险吧!', level: '4', storyEnd: '按任意键继续游戏' });
+      await h.enterLevel(page, {
+        chapter: '1', listed: '开始冒险吧!', level: '4', storyEnd: '按任意键继续游戏',
+      });
       await h.tap(page, 'Enter');
       await h.waitForText(page, '尝试着使用W,A,S,D控制角色进入大门吧!');
     }],
     ['the pipe run', async (page) => {
       await h.signIn(page, 'Qg000');
-      await h.enterLevel(page, { chapter: '2', listed: '第八关:计算小能手(冒险中)', level: '4', storyEnd: '累计里程:0' });
+      await h.enterLevel(page, {
+        chapter: '2', listed: '第八关:计算小能手(冒险中)', level: '4', storyEnd: '累计里程:0',
+      });
     }],
   ];
   for (const [where, reach] of rows) {
