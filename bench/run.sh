@@ -1,6 +1,7 @@
 #!/bin/sh
 # Runs every benchmark of a bench build (bench/NAME_bench.cpp is the program
-# qbx_bench_NAME) and prints its figures beside their goals; it asserts
+# qbx_bench_NAME), and the web edition's start (web_start.mjs), and prints
+# their figures beside their goals; it asserts
 # nothing. usage: bash bench/run.sh build/bench
 set -e
 build=${1:?usage: bench/run.sh BUILD_DIR}
@@ -12,3 +13,8 @@ for bench in "$build"/bench/qbx_bench_*; do
     "$bench"
 done
 [ $found = 1 ] || { echo "no benchmarks in $build/bench: build the bench preset first" >&2; exit 1; }
+# The web edition's start on slow networks (skipped without a web build or Chromium).
+if command -v node >/dev/null && [ -d "$(dirname "$0")/../web/node_modules/playwright-core" ]; then
+    echo "== web_start"
+    node "$(dirname "$0")/web_start.mjs"
+fi
