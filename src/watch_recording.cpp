@@ -3,23 +3,19 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <optional>
+#include <random>
 #include <sstream>
 
 #include "platform/exit_status.h"
+#include "platform/program_console.h"
 #include "platform/replay/session_script.h"
 #include "platform/wrap_words.h"
 #include "run_game.h"
 #include "watch/recorded_run.h"
 #include "watch/viewer.h"
-
-#ifndef _WIN32
-#include <unistd.h>
-
-#include "platform/ansi/encoding.h"
-#include "platform/posix/view_console.h"
 #include "watch/watch_loop.h"
-#endif
 
 namespace qbx {
 namespace {
@@ -42,8 +38,7 @@ public:
     ScratchFolder() {
         std::error_code error;
         for (unsigned n = 0; !error && n < 100; ++n) {
-            path_ = fs::temp_directory_path(error) /
-                    ("qbx-watch-" + std::to_string(process_id()) + "-" + std::to_string(n));
+            path_ = fs::temp_directory_path(error) / ("qbx-watch-" + std::to_string(std::random_device{}()));
             if (!error && fs::create_directory(path_, error)) break;
             path_.clear();
         }
@@ -54,13 +49,6 @@ public:
     const fs::path& path() const { return path_; }
 
 private:
-    static long long process_id() {
-#ifdef _WIN32
-        return 0;
-#else
-        return getpid();
-#endif
-    }
     void leave() {
         if (path_.empty()) return;
         std::error_code error;
@@ -83,14 +71,8 @@ int watch_recording(const std::string& path, long long idle_limit_ms) {
                                                                                 : "not there"));
     if (fs::file_size(path, error) > LARGEST_RECORDING)
         return refuse(exit_status::cannot_start, name + " is too large to be a recording");
-#ifdef _WIN32
-    (void)idle_limit_ms;
-    return refuse(exit_status::cannot_start, "--watch plays in a POSIX terminal; this Windows build cannot yet");
-#else
-    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
-        return refuse(exit_status::cannot_start,
-                      "--watch needs a terminal (to see a recording's screens as text, use "
-                      "--replay FILE)");
+    if (const std::string why = platform::cannot_watch_here(); !why.empty())
+        return refuse(exit_status::cannot_start, why);
     std::ifstream file(path, std::ios::binary);
     std::ostringstream text;
     text << file.rdbuf();
@@ -101,22 +83,20 @@ int watch_recording(const std::string& path, long long idle_limit_ms) {
         ScratchFolder scratch;
         if (!scratch.made()) return refuse(exit_status::cannot_start, "no folder to play the recording in");
         const platform::SaveFolder folder(scratch.path());
-        const platform::TerminalEncoding encoding(platform::terminal_codeset());
         run = RecordedRun::play(
             text.str(), [&folder](platform::Terminal& terminal) { run_game(terminal, folder); },
-            [&encoding](std::uint16_t glyph) { return encoding.columns(glyph); });
+            platform::view_glyph_columns());
     } catch (const platform::SessionSyntaxError& syntax) {
         return refuse(exit_status::replay_mismatch, name + ": " + syntax.what());
     }
     {
         Viewer viewer(*run, idle_limit_ms);
-        platform::PosixViewConsole console(STDIN_FILENO, STDOUT_FILENO);
-        watch(viewer, console);
+        const std::unique_ptr<platform::ViewConsole> console = platform::open_view_console();
+        watch(viewer, *console);
     }
     std::cout << run_summary(*run);
     if (run->stopped_because().empty()) return 0;
     return refuse(exit_status::replay_mismatch, name + ": " + run->stopped_because());
-#endif
 }
 
 }  // namespace qbx

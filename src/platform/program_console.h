@@ -12,6 +12,8 @@
 
 #include "platform/framed_terminal.h"
 #include "platform/key_decoder.h"
+#include "platform/screen_model.h"
+#include "platform/view_console.h"
 
 namespace qbx::platform {
 
@@ -33,6 +35,15 @@ void write_output_unchanged();
 // allows: a FIFO nobody reads would make an ordinary open wait, with the
 // terminal taken over and the game deaf to Ctrl+C.
 std::string cannot_record_to(const std::string& path);
+
+// Recorded runs are watched on the console of standard input and output:
+// why that cannot be done here, "" when it can.
+std::string cannot_watch_here();
+// Takes that console over for the viewer until it goes; asked for only
+// where cannot_watch_here() is "".
+std::unique_ptr<ViewConsole> open_view_console();
+// The columns each glyph takes on that console, to lay a run out for it.
+GlyphColumns view_glyph_columns();
 
 // For --help and --keys: the same probe the game makes at start, with the
 // terminal restored afterwards (every Windows console reports exact keys).

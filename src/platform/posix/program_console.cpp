@@ -14,6 +14,7 @@
 #include "platform/posix/key_state.h"
 #include "platform/posix/terminal.h"
 #include "platform/posix/tty_modes.h"
+#include "platform/posix/view_console.h"
 
 namespace qbx::platform {
 
@@ -24,6 +25,20 @@ bool on_terminal() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
 bool output_open() { return fcntl(STDOUT_FILENO, F_GETFD) != -1; }
 
 void write_output_unchanged() {}
+
+std::string cannot_watch_here() {
+    if (on_terminal()) return "";
+    return "--watch needs a terminal (to see a recording's screens as text, use --replay FILE)";
+}
+
+std::unique_ptr<ViewConsole> open_view_console() {
+    return std::make_unique<PosixViewConsole>(STDIN_FILENO, STDOUT_FILENO);
+}
+
+GlyphColumns view_glyph_columns() {
+    auto encoding = std::make_shared<const TerminalEncoding>(terminal_codeset());
+    return [encoding](std::uint16_t glyph) { return encoding->columns(glyph); };
+}
 
 std::string cannot_record_to(const std::string& path) {
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);

@@ -24,6 +24,12 @@ void write_output_unchanged() {
     _setmode(_fileno(stdout), _O_BINARY);
 }
 
+std::string cannot_watch_here() { return "--watch plays in a POSIX terminal; this Windows build cannot yet"; }
+
+// Never asked for: cannot_watch_here() refuses first.
+std::unique_ptr<ViewConsole> open_view_console() { return nullptr; }
+GlyphColumns view_glyph_columns() { return double_width; }
+
 // Opening a file never waits on Windows: nothing to find out before.
 std::string cannot_record_to(const std::string&) { return ""; }
 
