@@ -1,7 +1,8 @@
 """What qbx cannot do as asked it refuses with a message and status 2,
 before it takes the terminal over: a record file it cannot open at once
-(a FIFO nobody reads would hang the open), and output of --help or
---version that cannot be written.
+(a FIFO nobody reads would hang the open), output of --help or --version
+that cannot be written, and a recording to watch that is not there, an idle
+limit that is no time, or no terminal to watch in.
 
 usage: python3 test_refusals.py PATH_TO_QBX
 """
@@ -32,12 +33,21 @@ def main(qbx):
     qbx = os.path.abspath(qbx)
     os.chdir(tempfile.mkdtemp(prefix="qbx-refusals-"))
     os.mkfifo("unread.fifo")
+    with open("ok.session", "w") as f:
+        f.write("line Q0000\nline 0\n")
     cases = [
         ("--record with no name", in_pty, ["--record", ""], b"no name"),
         ("--record into a FIFO nobody reads", in_pty, ["--record", "unread.fifo"], b"nothing reads from it"),
         ("--record into a folder", in_pty, ["--record", "."], b"cannot record the session"),
         ("--help into a full disk", into_full_disk, ["--help"], b"cannot write"),
         ("--version into a full disk", into_full_disk, ["--version"], b"cannot write"),
+        ("--watch with nothing there", in_pty, ["--watch", "missing.session"], b"not there"),
+        ("--watch of a folder", in_pty, ["--watch", "."], b"not a regular file"),
+        ("--watch with no idle limit", in_pty, ["--watch", "ok.session", "--idle-limit", "soon"], b"--idle-limit needs"),
+        ("--idle-limit past an hour", in_pty, ["--idle-limit", "3601", "--watch", "ok.session"], b"--idle-limit needs"),
+        ("--idle-limit alone", in_pty, ["--idle-limit", "2"], b"goes with --watch"),
+        ("--watch while recording", in_pty, ["--watch", "ok.session", "--record", "x.session"], b"--watch FILE goes"),
+        ("--watch without a terminal", into_full_disk, ["--watch", "ok.session"], b"needs a terminal"),
     ]
     failed = False
     for name, run, args, message in cases:

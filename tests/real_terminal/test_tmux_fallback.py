@@ -29,11 +29,11 @@ LEVEL_1_MOVES = "ddddddd" "ssssss" "aaa" "s" "aaaa" "s" "aaaa"
 
 
 class Tmux:
-    def __init__(self, qbx, work):
+    def __init__(self, qbx, work, *options):
         self.socket = os.path.join(work, "tmux.sock")
         self.env = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8", TERM="xterm-256color")
         self.run("-f", "/dev/null", "new-session", "-d", "-x", "100", "-y", "30", "-s", "qbx",
-                 "-c", work, qbx)
+                 "-c", work, qbx, *options)
 
     def run(self, *args):
         return subprocess.run(["tmux", "-S", self.socket] + list(args), env=self.env, check=True,

@@ -34,6 +34,16 @@ TEST(ViewerCommands, ReadsTheKeysATerminalSends) {
     }
 }
 
+TEST(IdleLimit, IsWholeOrDecimalSecondsUpToAnHour) {
+    const struct {
+        const char* written;
+        std::optional<long long> ms;
+    } cases[] = {{"2", 2000},  {"0", 0},          {"0.5", 500},        {"1.25", 1250},       {"3600", 3'600'000},
+                 {"3601", {}}, {"3600.001", {}},  {"", {}},            {".5", {}},           {"5.", {}},
+                 {"-1", {}},   {"1e3", {}},       {"0.0001", {}},      {"99999", {}},        {"2 ", {}}};
+    for (const auto& c : cases) EXPECT_EQ(idle_limit_ms(c.written), c.ms) << c.written;
+}
+
 class ViewerTest : public GameTest {
 protected:
     static void SetUpTestSuite() {
