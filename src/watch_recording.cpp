@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <new>
 #include <memory>
 #include <optional>
 #include <random>
@@ -88,6 +89,8 @@ int watch_recording(const std::string& path, long long idle_limit_ms) {
             platform::view_glyph_columns());
     } catch (const platform::SessionSyntaxError& syntax) {
         return refuse(exit_status::replay_mismatch, name + ": " + syntax.what());
+    } catch (const std::bad_alloc&) {
+        return refuse(exit_status::cannot_start, name + ": out of memory");
     }
     {
         Viewer viewer(*run, idle_limit_ms);

@@ -23,6 +23,8 @@ constexpr std::string_view LEVEL_NUMERALS[] = {"一", "二", "三", "四", "五"
 
 // The game drew a screen the recording did not see: it is played no further.
 struct RunDiverged {};
+// The frames hold all the memory they may.
+struct RunTooLong {};
 
 // The keys a session can hold, in its order.
 std::vector<int> session_keys() {
@@ -192,8 +194,10 @@ private:
     int waits_ = 0;
 };
 
-RecordedRun RecordedRun::play(const std::string& session, const Game& game, GlyphColumns columns) {
+RecordedRun RecordedRun::play(const std::string& session, const Game& game, GlyphColumns columns,
+                              std::size_t memory_cells) {
     RecordedRun run;
+    run.cells_left_ = memory_cells;
     {
         RunCapture capture(session, run, std::move(columns));
         try {
@@ -201,10 +205,16 @@ RecordedRun RecordedRun::play(const std::string& session, const Game& game, Glyp
         } catch (const ScriptEnd&) {
         } catch (const GameExit&) {  // the game ended itself
         } catch (const RunDiverged&) {
+        } catch (const RunTooLong&) {
+            run.stopped_because_ = "the recording is too long to be watched whole: it stops after " +
+                                   std::to_string(run.frames_.size()) + " frames";
         } catch (const ScriptMismatch& mismatch) {
             run.stopped_because_ = mismatch.what();
         }
-        if (run.frames_.empty()) run.add(RunFrame{}, ScreenModel(CHECKED_WINDOW).view());
+        if (run.frames_.empty()) {
+            run.cells_left_ = CHECKED_WINDOW.rows * CHECKED_WINDOW.columns + 1;
+            run.add(RunFrame{}, ScreenModel(CHECKED_WINDOW).view());
+        }
     }
     long long played = 0;
     for (RunFrame& frame : run.frames_) {
@@ -233,6 +243,9 @@ void RecordedRun::add(RunFrame frame, const View& view) {
             if (!(view.grid.cells[i] == last_.grid.cells[i]))
                 picture.changes.push_back({static_cast<std::uint32_t>(i), view.grid.cells[i]});
     }
+    const std::size_t cells = 1 + picture.cells.size() + picture.changes.size();
+    if (cells > cells_left_) throw RunTooLong{};
+    cells_left_ -= cells;
     frames_.push_back(std::move(frame));
     pictures_.push_back(std::move(picture));
     last_ = view;

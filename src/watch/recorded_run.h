@@ -45,7 +45,13 @@ public:
     // console whose glyphs take these columns.
     // Throws platform::SessionSyntaxError for a session it cannot read.
     static RecordedRun play(const std::string& session, const Game& game,
-                            platform::GlyphColumns columns = platform::double_width);
+                            platform::GlyphColumns columns = platform::double_width,
+                            std::size_t memory_cells = MEMORY_CELLS);
+
+    // What the frames may hold, in cells (a frame counts as one, and its
+    // cells kept), about 200 MB: a recording longer than that (no one
+    // plays so long) is watched up to there.
+    static constexpr std::size_t MEMORY_CELLS = 16 * 1024 * 1024;
 
     std::size_t size() const { return frames_.size(); }
     const RunFrame& frame(std::size_t index) const { return frames_[index]; }
@@ -81,6 +87,7 @@ private:
 
     std::vector<RunFrame> frames_;
     std::vector<Picture> pictures_;
+    std::size_t cells_left_ = MEMORY_CELLS;
     platform::View last_;
     std::vector<LevelSpan> levels_;
     std::string stopped_because_;

@@ -196,8 +196,9 @@ std::string Viewer::status_line() const {
     if (f.held.empty()) line += " -";
     for (int key : f.held) line += " " + key_name(key);
     if (at_end_)
-        line += run_.stopped_because().empty() ? "  [end]" : run_.diverged() ? "  [stopped: plays differently]"
-                                                                              : "  [stopped: session ends early]";
+        line += run_.stopped_because().empty() ? "  [end]"
+                : run_.diverged()              ? "  [stopped: plays differently]"
+                                               : "  [stopped early]";
     else if (paused_)
         line += "  [paused]";
     line += "   Space + - . , n p 0-9 q";

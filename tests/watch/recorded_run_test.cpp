@@ -130,6 +130,19 @@ TEST_F(RecordedRunTest, ARunThatNoLongerPlaysTheSameStopsAtTheFirstDifferentWait
                 ::testing::HasSubstr("from wait 4 on (line " + std::to_string(line_no) + ")"));
 }
 
+// However long a recording, its frames take no more memory than they may:
+// it is watched up to there, and the viewer says why it stops.
+TEST_F(RecordedRunTest, ARecordingTooLongToHoldStopsWhereTheMemoryEnds) {
+    const std::string session = session_file("levels_1_to_3");
+    const RecordedRun whole = RecordedRun::play(session, whole_game());
+    const RecordedRun cut = RecordedRun::play(session, whole_game(), platform::double_width, 40'000);
+    EXPECT_LT(cut.size(), whole.size());
+    EXPECT_GT(cut.size(), 1u);
+    EXPECT_THAT(cut.stopped_because(), ::testing::HasSubstr("too long to be watched whole: it stops after " +
+                                                            std::to_string(cut.size()) + " frames"));
+    EXPECT_TRUE(cut.view(cut.size() - 1).grid.cells == whole.view(cut.size() - 1).grid.cells);
+}
+
 TEST(LevelNamedIn, FindsTheLevelNumeral) {
     const struct {
         const char* text;
