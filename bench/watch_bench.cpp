@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "platform/posix/input.h"
+#include "platform/replay/recording_terminal.h"
+#include "platform/replay/virtual_terminal.h"
 #include "run_game.h"
 #include "watch/viewer.h"
 
@@ -35,6 +37,20 @@ std::string read(const fs::path& path) {
 }
 
 double ms_since(std::int64_t start) { return (monotonic_ns() - start) / 1e6; }
+
+// The session as --record writes it when the game is played so: with a
+// wait line (a player's time of a few seconds, a check value) before each
+// wait's line, as a link from the page would carry it.
+std::string recorded(const std::string& session, const qbx::platform::SaveFolder& folder) {
+    qbx::platform::VirtualTerminal played(session);
+    std::ostringstream out;
+    long long now = 0;
+    qbx::platform::RecordingTerminal recorder(played, out, [&now] { return now += 2345; });
+    try {
+        qbx::run_game(recorder, folder);
+    } catch (const qbx::platform::ScriptEnd&) {}
+    return out.str();
+}
 
 // The time a seek takes until the viewer has the screen to paint.
 double seek_ms(qbx::Viewer& viewer, const qbx::ViewerCommand& command) {
@@ -76,10 +92,12 @@ int main() {
     fs::create_directories(scratch);
     const qbx::platform::SaveFolder folder(scratch);
     std::optional<qbx::RecordedRun> longest;
+    std::vector<std::string> recordings;
     std::string longest_name;
     double longest_play_ms = 0;
     for (const fs::path& file : files) {
         const std::int64_t start = monotonic_ns();
+        recordings.push_back(recorded(read(file), folder));
         qbx::RecordedRun run = qbx::RecordedRun::play(read(file), [&folder](qbx::platform::Terminal& t) { qbx::run_game(t, folder); });
         const double ms = ms_since(start);
         std::printf("%-22s %6zu frames, %2zu levels, played through in %7.1f ms\n", file.stem().c_str(), run.size(),
@@ -117,12 +135,19 @@ int main() {
     std::printf("  slowest seek %.3f ms (goal < 50 ms)\n", std::max({worst, to_end, to_start}));
 
 #ifdef QBX_BENCH_ZLIB
-    std::printf("\nlink length (#watch= + deflate + base64url; goal <= 8000 for a full run):\n");
-    for (const fs::path& file : files) {
-        const std::string session = read(file);
-        std::printf("  %-22s %6zu bytes -> %5zu characters\n", file.stem().c_str(), session.size(),
-                    link_length(session) + 7);
+    std::printf(
+        "\nlink length (#watch= + deflate + base64url; goal <= 8000 for a full run), of the session\n"
+        "as written and as --record writes it:\n");
+    std::string all;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const std::string session = read(files[i]);
+        std::printf("  %-22s %6zu bytes -> %5zu characters; recorded %6zu bytes -> %5zu characters\n",
+                    files[i].stem().c_str(), session.size(), link_length(session) + 7, recordings[i].size(),
+                    link_length(recordings[i]) + 7);
+        all += recordings[i];
     }
+    std::printf("  all the recordings in one (every level once): %zu bytes -> %zu characters\n", all.size(),
+                link_length(all) + 7);
 #else
     std::printf("\nno zlib in this build: link lengths not measured\n");
 #endif
