@@ -54,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Progress progress;
     progress.saved.coins = 7;  // no code decodes to 7 coins
     Random random;
-    bool signed_in = sign_in({console, progress, random});
+    const platform::SaveFolder folder;  // nothing is downloaded into it: download does nothing
+    bool signed_in = sign_in({console, progress, random, folder});
     if (signed_in ? !carried(progress.saved) : progress.saved.coins != 7) std::abort();
     return 0;
 }
