@@ -145,6 +145,13 @@ def ctrl_c_at_the_network_question(game, folder):
     ctrl_c_ends_the_game(game, folder, "the network question")
 
 
+def ctrl_c_during_the_download(game, folder):
+    sign_in(game, b"1\r")
+    game.expect("资源加载中,请稍候...")
+    time.sleep(1)  # curl has started
+    ctrl_c_ends_the_game(game, folder, "the download")
+
+
 def ctrl_c_ends_the_game(game, folder, prompt):
     """Ctrl+C alone ends the read, the console's title is put back, and
     what was typed before it is not used."""
@@ -156,7 +163,7 @@ def ctrl_c_ends_the_game(game, folder, prompt):
     if not titles or titles[-1] == "新·奇葩闯关记".encode():
         raise Failure(f"after Ctrl+C at {prompt} the console's title was not put back")
     if os.path.exists(os.path.join(folder, "data.txt")):
-        raise Failure(f"the line typed at {prompt} before Ctrl+C was used")
+        raise Failure(f"after Ctrl+C at {prompt} the game went on to the download")
 
 
 CHECKS = [
@@ -164,6 +171,7 @@ CHECKS = [
     ("a failed download", failed_download_leaves_nothing, {"QBX_FAKE_CURL": "fail"}),
     ("Ctrl+C at the save code", ctrl_c_at_the_save_code, {}),
     ("Ctrl+C at the network question", ctrl_c_at_the_network_question, {}),
+    ("Ctrl+C during a slow download", ctrl_c_during_the_download, {"QBX_FAKE_CURL": "slow"}),
 ]
 
 

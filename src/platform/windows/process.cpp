@@ -71,7 +71,7 @@ std::wstring curl_program() {
 
 // Runs argv with the given (inheritable) handles as its standard output and
 // input/error, no console, and waits for it. Its exit status, or -1.
-int run_with_output(const std::vector<std::wstring>& argv, HANDLE output, HANDLE nothing) {
+int run_with_output(const std::vector<std::wstring>& argv, HANDLE output, HANDLE nothing, const ChildWait& wait) {
     InheritedHandles inherited({output, nothing});
     STARTUPINFOEXW startup{};
     startup.StartupInfo.cb = sizeof startup;
@@ -89,11 +89,16 @@ int run_with_output(const std::vector<std::wstring>& argv, HANDLE output, HANDLE
                         &startup.StartupInfo, &process))
         return -1;
     CloseHandle(process.hThread);
-    WaitForSingleObject(process.hProcess, INFINITE);
+    OwnedHandle child(process.hProcess);
+    try {
+        wait(child.get());
+    } catch (...) {
+        TerminateProcess(child.get(), 1);
+        WaitForSingleObject(child.get(), INFINITE);
+        throw;
+    }
     DWORD status = 0;
-    bool known = GetExitCodeProcess(process.hProcess, &status);
-    CloseHandle(process.hProcess);
-    return known ? static_cast<int>(status) : -1;
+    return GetExitCodeProcess(child.get(), &status) ? static_cast<int>(status) : -1;
 }
 
 }  // namespace
@@ -104,22 +109,22 @@ bool open_in_browser(const std::wstring& url) {
     return reinterpret_cast<INT_PTR>(result) > 32;
 }
 
-int run_into_file(const std::vector<std::wstring>& argv, const std::wstring& path) {
+int run_into_file(const std::vector<std::wstring>& argv, const std::wstring& path, const ChildWait& wait) {
     FileReplacement output(narrow(path));
     OwnedHandle nothing = open_file(L"NUL", GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING, true);
     if (!output.ok() || !nothing || argv.empty()) return -1;
     if (!SetHandleInformation(output.handle(), HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT)) return -1;
-    int status = run_with_output(argv, output.handle(), nothing.get());
+    int status = run_with_output(argv, output.handle(), nothing.get(), wait);
     if (status != 0) return status;
     return output.commit() ? 0 : -1;
 }
 
-void download_with_curl(const std::wstring& url, const std::wstring& path) {
+void download_with_curl(const std::wstring& url, const std::wstring& path, const ChildWait& wait) {
     // Whatever a failed transfer wrote is not a version file.
     std::vector<std::wstring> argv = {curl_program()};
     for (const std::string& option : curl_options()) argv.push_back(widen(option));
     argv.push_back(url);
-    if (run_into_file(argv, path) != 0) replace_file(narrow(path), "");
+    if (run_into_file(argv, path, wait) != 0) replace_file(narrow(path), "");
 }
 
 }  // namespace qbx::platform

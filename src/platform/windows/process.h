@@ -3,6 +3,7 @@
 // interpreter), so nothing in a URL or a path can change what is run.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,15 +14,20 @@ namespace qbx::platform {
 // nothing was opened.
 bool open_in_browser(const std::wstring& url);
 
+// Waits for a started program (its process handle) to end. It may throw
+// instead: the program is then ended and waited for, and nothing is
+// written at path.
+using ChildWait = std::function<void(void* process)>;
+
 // Runs argv (argv[0] the program) with its standard output written to a
-// fresh file and no console, and waits for it; when it succeeds, that file
-// takes the place of the one at path.
+// fresh file and no console, and waits for it with `wait`; when it
+// succeeds, that file takes the place of the one at path.
 // Returns the program's exit status, or -1 when it could not be run.
-int run_into_file(const std::vector<std::wstring>& argv, const std::wstring& path);
+int run_into_file(const std::vector<std::wstring>& argv, const std::wstring& path, const ChildWait& wait);
 
 // The version download: curl (part of Windows since Windows 10 1803) with
 // the options of curl_options.h. A failed fetch (a file too large included)
 // leaves the file empty.
-void download_with_curl(const std::wstring& url, const std::wstring& path);
+void download_with_curl(const std::wstring& url, const std::wstring& path, const ChildWait& wait);
 
 }  // namespace qbx::platform

@@ -212,8 +212,15 @@ bool WindowsTerminal::read_typed_line(std::wstring& typed) {
 
 void WindowsTerminal::open_url(const std::string& url) { open_in_browser(widen(url)); }
 
+// Input that comes while curl works is taken in, so that Ctrl+C ends the
+// game (and the download with it) at once.
 void WindowsTerminal::fetch(const std::string& url, const std::string& path) {
-    download_with_curl(widen(url), widen(path));
+    download_with_curl(widen(url), widen(path), [this](void* curl) {
+        HANDLE waits[] = {curl, console_.interrupt_event(), input_};
+        DWORD woke;
+        while ((woke = WaitForMultipleObjects(3, waits, FALSE, INFINITE)) > WAIT_OBJECT_0 && woke <= WAIT_OBJECT_0 + 2)
+            take_input(0);
+    });
 }
 
 }  // namespace qbx::platform
