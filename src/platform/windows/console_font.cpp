@@ -67,7 +67,7 @@ std::string show_game_glyphs(void* output) {
         CONSOLE_FONT_INFOEX chinese = font;
         // A TrueType font of the same height; its width follows.
         chinese.dwFontSize.X = 0;
-        chinese.FontFamily = FF_MODERN | FIXED_PITCH | TMPF_TRUETYPE;
+        chinese.FontFamily = FF_DONTCARE;  // the face decides
         chinese.FontWeight = FW_NORMAL;
         wcsncpy(chinese.FaceName, face, LF_FACESIZE - 1);
         chinese.FaceName[LF_FACESIZE - 1] = L'\0';
