@@ -15,6 +15,7 @@
 #include "platform/posix/terminal.h"
 #include "platform/replay/virtual_terminal.h"
 #include "platform/screen_model.h"
+#include "workloads.h"
 
 namespace bench {
 
@@ -27,9 +28,6 @@ struct FrameCost {
     long bytes = 0;
     long changed_glyph_bytes = 0;
 };
-
-// Which blocking points count as frames of a workload.
-enum Frames { KEY_WAITS = 1, LINE_READS = 2, NARRATED_BYTES = 4, PIPE_FRAMES = 8, OTHER_BLOCKS = 16, EVERY_FRAME = 31 };
 
 class PlayedOnPty : public ForwardingTerminal {
 public:

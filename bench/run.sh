@@ -1,8 +1,9 @@
 #!/bin/sh
 # Runs every benchmark of a bench build (bench/NAME_bench.cpp is the program
-# qbx_bench_NAME), and the web edition's start (web_start.mjs), and prints
-# their figures beside their goals; it asserts
-# nothing. usage: bash bench/run.sh build/bench
+# qbx_bench_NAME), the web edition's start (web_start.mjs) and the
+# terminal-time benchmark in real terminals, and prints their figures
+# beside their goals; it asserts nothing.
+# usage: bash bench/run.sh build/bench
 set -e
 build=${1:?usage: bench/run.sh BUILD_DIR}
 found=0
@@ -18,3 +19,5 @@ if command -v node >/dev/null && [ -d "$(dirname "$0")/../web/node_modules/playw
     echo "== web_start"
     node "$(dirname "$0")/web_start.mjs"
 fi
+echo "== terminal_time"
+python3 "$(dirname "$0")/terminal_time.py" "$build"

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/terminal.h"
+#include "platform/terminal_kind.h"
 
 namespace qbx::platform {
 namespace {
@@ -127,6 +128,17 @@ std::optional<KeyEvent> csi_event(std::string_view params, char final, KeyMode m
     return csi_key(params, final, mode);
 }
 
+// A terminal's name and version (DCS > | text ST), as the kind it names;
+// nothing for the other strings.
+std::optional<KeyEvent> version_event(std::string_view string) {
+    constexpr std::string_view OPENING = "\x1bP>|";
+    if (!string.starts_with(OPENING)) return std::nullopt;
+    std::string_view text = string.substr(OPENING.size());
+    if (text.ends_with("\x1b\\")) text.remove_suffix(2);
+    else if (text.ends_with(BEL)) text.remove_suffix(1);
+    return KeyEvent{KeyEvent::version_reply, static_cast<int>(terminal_kind_of(text))};
+}
+
 bool is_csi_final(unsigned char b) { return b >= 0x40 && b <= 0x7E; }
 bool is_csi_inner(unsigned char b) { return b >= 0x20 && b <= 0x3F; }
 
@@ -237,7 +249,9 @@ DecodedKeys decode_keys(std::string_view in, KeyMode mode, int quiet_ms, Droppin
                 if (auto event = csi_event(body, in[i + seq.length - 1], mode)) decoded.events.push_back(*event);
                 break;
             }
-            case EscapeSequence::terminal_string: break;
+            case EscapeSequence::terminal_string:
+                if (auto event = version_event(in.substr(i, seq.length))) decoded.events.push_back(*event);
+                break;
             case EscapeSequence::overlong: dropping = seq.dropping; break;
         }
         i += seq.length;

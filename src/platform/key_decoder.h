@@ -31,6 +31,7 @@ struct KeyEvent {
         flags_reply,       // answer to CSI ? u: the kitty protocol is there; code = its flags
         attributes_reply,  // answer to CSI c: every terminal sends one
         synchronized_output_reply,  // answer to CSI ? 2026 $ p; code = the mode's state (0: unknown)
+        version_reply,              // answer to CSI > 0 q (XTVERSION); code = the TerminalKind it names
     };
     Kind kind;
     // Identifies the physical key, so that a release finds its press (the

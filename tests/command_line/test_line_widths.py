@@ -21,7 +21,7 @@ from pty_run import run_in_pty  # noqa: E402
 COLUMNS = 80
 # The kitty keyboard protocol's answers: its flags, then the device
 # attributes that close each query.
-AS_KITTY = {b"\x1b[?u\x1b[?2026$p\x1b[c": b"\x1b[?0u\x1b[?62c", b"\x1b[>11u\x1b[?u\x1b[<u\x1b[c": b"\x1b[?11u\x1b[?62c"}
+AS_KITTY = {b"\x1b[?u\x1b[?2026$p\x1b[>0q\x1b[c": b"\x1b[?0u\x1b[?62c", b"\x1b[>11u\x1b[?u\x1b[<u\x1b[c": b"\x1b[?11u\x1b[?62c"}
 
 
 def columns(line):

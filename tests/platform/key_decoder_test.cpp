@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "platform/terminal.h"
+#include "platform/terminal_kind.h"
 
 namespace qbx::platform {
 
 void PrintTo(const KeyEvent& e, std::ostream* os) {
     static const char* const kinds[] = {"press", "repeat", "release", "tap", "focus_in",
                                         "focus_out", "flags_reply", "attributes_reply",
-                                        "synchronized_output_reply"};
+                                        "synchronized_output_reply", "version_reply"};
     *os << kinds[e.kind] << "{code " << e.code << ", vk " << e.vk << (e.modifier ? ", modifier" : "")
         << (e.ctrl ? ", ctrl" : "") << "}";
 }
@@ -114,6 +115,13 @@ TEST(KeyDecoder, TurnsBytesIntoKeyEvents) {
         {"an OSC colour answer", "\x1b]11;rgb:0000/0000/0000\x1b\\", F, 0, {}, ALL},
         {"an OSC ended by BEL", "\x1b]0;PWNED\x07", F, 0, {}, ALL},
         {"a DCS answer", "\x1bP1$r0m\x1b\\", F, 0, {}, ALL},
+        {"names and versions: the kind they name", "\x1bP>|XTerm(379)\x1b\\\x1bP>|tmux 3.3a\x07\x1bP>|kitty(0.26.5)\x1b\\", F,
+         0,
+         {K{K::version_reply, static_cast<int>(TerminalKind::xterm)}, K{K::version_reply, static_cast<int>(TerminalKind::tmux)},
+          K{K::version_reply, static_cast<int>(TerminalKind::kitty)}},
+         ALL},
+        {"a name not known, or only like one", "\x1bP>|WezTerm 20230712\x1b\\\x1bP>|XTermical\x1b\\\x1bP>|\x1b\\", F, 0,
+         {only(K::version_reply), only(K::version_reply), only(K::version_reply)}, ALL},
         {"APC, PM and SOS", "\x1b_Gi=1;OK\x1b\\\x1b^17\x1b\\\x1bX0\x07", F, 0, {}, ALL},
         {"keys around a string", "1\x1b]11;rgb:ffff/ffff/ffff\x07\x1b[50u", X, 0,
          {tap('1'), kitty(K::press, 50, '2')}, ALL},

@@ -27,6 +27,8 @@ public:
 
     // The terminal said it has synchronized output (mode 2026).
     void set_synchronized_output(bool on) { painter_.set_synchronized_output(on); }
+    // The painter draws the way this kind of terminal does cheaply.
+    void suit(TerminalKind kind) { painter_.suit(kind); }
 
 private:
     ScreenPainter painter_;

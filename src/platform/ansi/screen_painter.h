@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/ansi/encoding.h"
+#include "platform/terminal_kind.h"
 #include "platform/frame_pipeline.h"
 
 namespace qbx::platform {
@@ -33,6 +34,14 @@ public:
     // of synchronized output (mode 2026).
     void set_synchronized_output(bool on) { synchronized_output_ = on; }
 
+    // How cells that moved sideways get to their new places: written again
+    // where they are (none), the rest of a row pulled left by deleting
+    // characters, or a band of rows scrolled left at once.
+    enum class Shifts { none, delete_characters, scroll_left };
+    void set_shifts(Shifts shifts) { shifts_ = shifts; }
+    // What the kind of terminal does cheaply.
+    void suit(TerminalKind kind);
+
 private:
     struct PenState {
         int row, column, attribute;
@@ -46,7 +55,9 @@ private:
 
     // Paints a row the cheapest way, plainly or shifted first; true when it
     // erased everything below it too.
-    bool paint_row(const Frame& frame, int row, bool rest_blank, std::string& codes, int& places);
+    bool scroll_band(const Frame& frame, std::string& codes, Grid& scrolled);
+    static int dirty_count(const std::vector<bool>& dirty);
+    bool paint_row(const Frame& frame, const Grid& shown, int row, bool rest_blank, std::string& codes, int& places);
     static std::vector<bool> dirty_cells(const Cell* wanted, const Cell* shown, int columns, bool known,
                                          CellMatch match);
     static std::vector<int> shift_starts(const std::vector<bool>& dirty);
@@ -67,6 +78,10 @@ private:
     int attribute_ = -1;
     int cursor_visible_ = -1;
     bool synchronized_output_ = false;
+    Shifts shifts_ = Shifts::delete_characters;
+    // A line feed or carriage return moves the cursor where that is the
+    // shortest way.
+    bool control_moves_ = true;
 };
 
 }  // namespace qbx::platform

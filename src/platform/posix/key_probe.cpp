@@ -12,6 +12,7 @@ namespace {
 struct Answers {
     int flags = -1;  // of the last kitty flags answer, -1 when none came
     int synchronized_output = 0;  // the state of mode 2026, 0 when not known
+    TerminalKind kind = TerminalKind::unknown;
 };
 
 Answers ask(int out_fd, InputReader& input, std::string_view query) {
@@ -22,6 +23,7 @@ Answers ask(int out_fd, InputReader& input, std::string_view query) {
         for (const KeyEvent& e : input.wait(deadline)) {
             if (e.kind == KeyEvent::flags_reply) answers.flags = e.code;
             if (e.kind == KeyEvent::synchronized_output_reply) answers.synchronized_output = e.code;
+            if (e.kind == KeyEvent::version_reply) answers.kind = static_cast<TerminalKind>(e.code);
             if (e.kind == KeyEvent::attributes_reply) return answers;
         }
     }
@@ -38,9 +40,10 @@ bool has_synchronized_output(int state) { return state >= 1 && state <= 3; }
 }  // namespace
 
 TerminalAnswers probe_terminal(int out_fd, InputReader& input) {
-    const Answers first = ask(out_fd, input, "\x1b[?u\x1b[?2026$p\x1b[c");
+    const Answers first = ask(out_fd, input, "\x1b[?u\x1b[?2026$p\x1b[>0q\x1b[c");
     TerminalAnswers answers;
     answers.synchronized_output = has_synchronized_output(first.synchronized_output);
+    answers.kind = first.kind;
     if (first.flags < 0) return answers;
     // Some terminals know the protocol but not all of it: push the flags for
     // a moment and see which ones the terminal grants.

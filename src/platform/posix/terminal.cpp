@@ -37,6 +37,7 @@ PosixTerminal::PosixTerminal(int in_fd, int out_fd)
       output_(encoding_, window_size(out_fd)) {
     input_.set_mode(mode_);
     output_.set_synchronized_output(answers_.synchronized_output);
+    output_.suit(answers_.kind);
     modes_.start_screen(mode_ == KeyMode::exact, encoding_.convert(WINDOW_TITLE));
 }
 

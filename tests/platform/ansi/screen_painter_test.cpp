@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/replay/session_script.h"
+
 namespace qbx::platform {
 namespace {
 
@@ -165,6 +167,44 @@ TEST_F(AnsiScreenTest, SendsTheCheapestSequencesForAChange) {
         std::string frame = out.take_frame();
         for (const std::string& part : c.holds) EXPECT_NE(frame.find(part), std::string::npos) << frame;
         for (const std::string& part : c.lacks) EXPECT_EQ(frame.find(part), std::string::npos) << frame;
+    }
+}
+
+// Rows whose cells all moved left a glyph (the pipe run's track under its
+// unchanged head): each kind of terminal gets the way it shifts cheaply,
+// and one that did not say which it is gets deletes.
+TEST_F(AnsiScreenTest, RowsMovedLeftAreShiftedTheWayTheTerminalDoesCheaply) {
+    const std::string deleted = "\x1b[2P";
+    // Rows 2 to 5 at once, with the cursor among them (or nothing moves).
+    const std::string scrolled = "\x1b[2;5r\x1b[2H\x1b[2 @\x1b[r";
+    struct Case {
+        TerminalKind kind;
+        std::vector<std::string> holds;
+        std::vector<std::string> lacks;
+    } cases[] = {
+        {TerminalKind::unknown, {deleted}, {" @"}},
+        {TerminalKind::kitty, {deleted}, {" @"}},
+        {TerminalKind::tmux, {deleted}, {" @"}},
+        // Line feeds and carriage returns cost xterm more than moves by escape sequence.
+        {TerminalKind::xterm, {scrolled}, {deleted, "\n", "\r"}},
+        {TerminalKind::xterm_js, {scrolled}, {deleted}},
+    };
+    const char* track[] = {"墙  墙墙墙      墙墙墙  墙墙墙墙", "墙墙墙  墙墙墙      墙墙  墙", "墙墙  墙墙墙墙  墙墙墙墙墙    墙",
+                           "墙      墙墙墙  墙墙墙  墙  墙墙"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(terminal_kind_name(c.kind)));
+        AnsiScreen out(encoding_, {24, 80});
+        out.suit(c.kind);
+        out.set_cursor_visible(false);
+        out.write("累计里程:1\n");
+        for (int row = 0; row < 4; ++row) out.write(std::string(track[row]) + "\n");
+        out.take_frame();
+        out.clear_screen();
+        out.write("累计里程:2\n");
+        for (int row = 0; row < 4; ++row) out.write(std::string(track[row]).substr(2) + "墙\n");
+        std::string frame = out.take_frame();
+        for (const std::string& part : c.holds) EXPECT_NE(frame.find(part), std::string::npos) << printable(frame);
+        for (const std::string& part : c.lacks) EXPECT_EQ(frame.find(part), std::string::npos) << printable(frame);
     }
 }
 

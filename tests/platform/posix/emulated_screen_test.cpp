@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -26,13 +27,15 @@ namespace qbx::platform {
 namespace {
 
 // Plays a session on the virtual terminal and sends the same output through
-// the ANSI screen to an emulated terminal, whose window changes
-// size every few frames; at every point where the game blocks, the
-// emulated screen must equal the model.
+// the ANSI screen, painting as for a kind of terminal, to an emulated
+// terminal, whose window changes size every few frames; at every point
+// where the game blocks, the emulated screen must equal the model.
 class MirroredTerminal : public ForwardingTerminal {
 public:
-    MirroredTerminal(VirtualTerminal& game, std::vector<ScreenSize> sizes)
-        : ForwardingTerminal(game), game_(game), sizes_(std::move(sizes)), output_(encoding_, sizes_[0]), emulated_(sizes_[0]) {}
+    MirroredTerminal(VirtualTerminal& game, std::vector<ScreenSize> sizes, TerminalKind kind)
+        : ForwardingTerminal(game), game_(game), sizes_(std::move(sizes)), output_(encoding_, sizes_[0]), emulated_(sizes_[0]) {
+        output_.suit(kind);
+    }
 
     void write(std::string_view gbk) override {
         game_.write(gbk);
@@ -110,9 +113,19 @@ std::string session_file(const std::string& name) {
     return content.str();
 }
 
-class EmulatedScreen : public test::GameTest {};
+void PrintTo(TerminalKind kind, std::ostream* os) { *os << terminal_kind_name(kind); }
 
-TEST_F(EmulatedScreen, ShowsTheModelAfterEveryFrameOfRecordedSessions) {
+// Every way the painter may paint: as for each kind of terminal it knows.
+class EmulatedScreen : public test::GameTest, public ::testing::WithParamInterface<TerminalKind> {};
+
+INSTANTIATE_TEST_SUITE_P(EmulatedPainters, EmulatedScreen, ::testing::ValuesIn(ALL_TERMINAL_KINDS),
+                         [](const ::testing::TestParamInfo<TerminalKind>& info) {
+                             std::string name(terminal_kind_name(info.param));
+                             std::replace(name.begin(), name.end(), '.', '_');
+                             return name;
+                         });
+
+TEST_P(EmulatedScreen, ShowsTheModelAfterEveryFrameOfRecordedSessions) {
     std::filesystem::copy(QBX_SOURCE_DIR "/strings", dir_ / "strings");
     struct Case {
         const char* what;
@@ -131,7 +144,7 @@ TEST_F(EmulatedScreen, ShowsTheModelAfterEveryFrameOfRecordedSessions) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove(dir_ / "userdata.txt");
         VirtualTerminal& game = script(c.session);
-        MirroredTerminal mirrored(game, sizes);
+        MirroredTerminal mirrored(game, sizes, GetParam());
         play([&] { sign_in_then_menu(mirrored, folder); });
         EXPECT_TRUE(game.script_done());
         EXPECT_GT(mirrored.frames(), 5);

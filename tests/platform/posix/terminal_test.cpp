@@ -62,7 +62,7 @@ TEST(PosixTerminal, ProbesTheKeyboardAndPutsEverythingBack) {
         std::size_t screen_on = out.find("\x1b[?1049h");
         std::size_t screen_off = out.find("\x1b[?1049l");
         ASSERT_NE(screen_on, npos);
-        EXPECT_EQ(out.find("\x1b[?u\x1b[?2026$p\x1b[c"), 0u);  // asked before anything else
+        EXPECT_EQ(out.find("\x1b[?u\x1b[?2026$p\x1b[>0q\x1b[c"), 0u);  // asked before anything else
         std::size_t pushed = out.find(KEYS_PUSHED, screen_on);
         std::size_t popped = out.find(KEYS_POPPED, screen_on);
         if (c.mode == KeyMode::exact) {
