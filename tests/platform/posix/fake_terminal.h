@@ -1,8 +1,9 @@
 // A pty with a stand-in terminal emulator on its master side: it keeps all
 // the game's output, answers the keyboard probe (as kitty does, as a
 // terminal that knows only part of the protocol does, or as a plain
-// terminal does; at once, or late as over a slow link) and the question
-// for synchronized output, and types bytes into the game's input.
+// terminal does; at once, or late as over a slow link), the question for
+// synchronized output and, when given a name, the one for it, and types
+// bytes into the game's input.
 #pragma once
 
 #include <fcntl.h>
@@ -52,6 +53,12 @@ public:
     FakeTerminal& operator=(const FakeTerminal&) = delete;
 
     int fd() const { return slave_; }
+
+    // The terminal answers XTVERSION with this name and version.
+    void answer_version(std::string name) {
+        std::lock_guard lock(mutex_);
+        version_ = std::move(name);
+    }
 
     // The window changes size (the game hears of it by SIGWINCH).
     void resize(int rows, int columns) {
@@ -172,6 +179,8 @@ private:
             from = end + 1;
             if (final == 'c' && params.empty()) {
                 reply("\x1b[?62;22c");
+            } else if (final == 'q' && params == ">0") {
+                if (!version_.empty()) reply("\x1bP>|" + version_ + "\x1b\\");
             } else if (final == 'p' && params == "?2026$") {
                 if (synchronized_ == WITH_SYNCHRONIZED_OUTPUT) reply("\x1b[?2026;2$y");
             } else if (final == 'u' && kitty_flags_ != NO_KITTY) {
@@ -204,6 +213,7 @@ private:
     int kitty_flags_;
     int reply_delay_ms_;
     Synchronized synchronized_;
+    std::string version_;
     int replies_ = 0;
     std::vector<std::thread> late_replies_;
     std::vector<int> flags_{0};  // the stack of pushed keyboard flags

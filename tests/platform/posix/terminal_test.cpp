@@ -78,6 +78,28 @@ TEST(PosixTerminal, ProbesTheKeyboardAndPutsEverythingBack) {
     }
 }
 
+// The painter suits the terminal only when the terminal names itself.
+TEST(TerminalProbe, TellsWhichTerminalAnswersWithItsName) {
+    struct Case {
+        const char* name;  // "": the terminal does not answer
+        TerminalKind kind;
+    } cases[] = {
+        {"XTerm(379)", TerminalKind::xterm},
+        {"tmux 3.3a", TerminalKind::tmux},
+        {"kitty(0.26.5)", TerminalKind::kitty},
+        {"WezTerm 20230712-072601-f4abf8fd", TerminalKind::unknown},
+        {"", TerminalKind::unknown},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeTerminal fake(FakeTerminal::NO_KITTY);
+        fake.answer_version(c.name);
+        TtyModes modes(fake.fd(), fake.fd());
+        InputReader input(fake.fd(), KeyMode::fallback);
+        EXPECT_EQ(probe_terminal(fake.fd(), input).kind, c.kind);
+    }
+}
+
 TEST(PosixTerminal, RefusesWhatIsNoTerminal) {
     int pipe_fds[2];
     ASSERT_EQ(pipe(pipe_fds), 0);
