@@ -1,6 +1,7 @@
 #include "watch/viewer.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/replay/screen_check.h"
 #include "platform/terminal.h"
@@ -205,6 +206,31 @@ std::string Viewer::status_line() const {
     return line;
 }
 
+namespace {
+
+// The summary over the middle of the game's screen, black on grey.
+void draw_summary(Grid& grid, ScreenSize area, const std::string& summary) {
+    constexpr int PANEL = 0x70;
+    std::vector<std::string> lines;
+    std::size_t widest = 0;
+    for (std::size_t start = 0, end; (end = summary.find('\n', start)) != std::string::npos; start = end + 1) {
+        lines.push_back(summary.substr(start, end - start));
+        widest = std::max(widest, lines.back().size());
+    }
+    const int width = static_cast<int>(widest) + 4;
+    const int height = static_cast<int>(lines.size()) + 2;
+    const int top = std::max(0, (area.rows - height) / 2);
+    const int left = std::max(0, (area.columns - width) / 2);
+    for (int r = top; r < std::min(top + height, area.rows); ++r) {
+        for (int c = left; c < std::min(left + width, area.columns); ++c) grid.at(r, c) = {' ', PANEL};
+        const int line = r - top - 1;
+        if (line >= 0 && line < static_cast<int>(lines.size()) && left + 2 < area.columns)
+            put_text(grid, r, left + 2, lines[line], PANEL, double_width);
+    }
+}
+
+}  // namespace
+
 View Viewer::screen(ScreenSize window) const {
     const View frame = run_.view(position_);
     const ScreenSize game = frame.grid.size;
@@ -223,6 +249,11 @@ View Viewer::screen(ScreenSize window) const {
         bottom = status_line();
     else if (!fits)
         bottom = "window too small: watching needs " + std::to_string(game.columns) + "x" + std::to_string(game.rows + 1);
+    if (at_end_) {
+        draw_summary(view.grid, {std::min(window.rows, game.rows), std::min(window.columns, game.columns)},
+                     run_summary(run_));
+        view.cursor_visible = false;
+    }
     if (bottom.empty()) return view;
     const int row = std::min(last, game.rows);
     for (int c = 0; c < window.columns; ++c) view.grid.at(row, c) = {' ', 7 | REVERSE_VIDEO};

@@ -51,7 +51,10 @@ def check(qbx, work):
         t.wait_screen("keys:")
         for _ in range(6):
             t.run("send-keys", "-t", "qbx", "+")
-        watched = t.wait_screen("[end]", "16x", timeout=120).split("\n")[:ROWS]
+        t.wait_screen("[end]", "16x", "the whole run:", timeout=120)
+        t.run("send-keys", "-t", "qbx", ".")  # the last frame again, without the summary over it
+        t.run("send-keys", "-t", "qbx", "?")  # and the status line over its last row
+        watched = t.wait_screen("[paused]").split("\n")[:ROWS]
         t.run("send-keys", "-t", "qbx", "q")
         wait_gone(t)
     finally:

@@ -4,8 +4,8 @@ few steps in the maze) and the pipe run (W held and let go until the
 player hits a wall), each played with --record and then watched with
 --watch in a fresh kitty at 16 times the speed. Every wait's screen has
 the check value the recorder measured live (else the viewer stops, status
-3), and the viewer's last frame is the last screen the player saw, as
-kitty showed both.
+3), the viewer's last frame is the last screen the player saw, as kitty
+showed both, and the summary shows over it at the end.
 
 usage: python3 test_watch_recording.py PATH_TO_QBX
 """
@@ -84,7 +84,10 @@ def record_and_watch(session_for, name, code, chapter_one, play):
             s.wait_screen("keys:")
             for _ in range(6):
                 s.hold("plus", ms=40)
-            watched = s.wait_screen("[end]", "16x", timeout=120)
+            s.wait_screen("[end]", "16x", "the whole run:", timeout=120)
+            s.hold("period")  # the last frame again, without the summary over it
+            s.hold("question")  # and the status line over its last row
+            watched = s.wait_screen("[paused]")
             last_watched = game_rows(watched, s.game()["rows"] - 1)
             s.hold("q")
             status = s.result()["status"]

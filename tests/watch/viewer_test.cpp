@@ -176,6 +176,13 @@ TEST_F(ViewerTest, TheEndShowsTheSummaryAndSpaceStartsAgain) {
     EXPECT_THAT(summary, ::testing::HasSubstr("level 3: "));
     EXPECT_THAT(summary, ::testing::EndsWith("the whole run: " + run_time(run().played_ms()) + "\n"));
 
+    // Shown over the last frame too.
+    const platform::View shown = viewer.screen({40, 100});
+    std::string text;
+    for (const platform::Cell& cell : shown.grid.cells) text += static_cast<char>(cell.glyph & 0xFF);
+    EXPECT_THAT(text, ::testing::HasSubstr("the whole run: " + run_time(run().played_ms())));
+    EXPECT_FALSE(shown.cursor_visible);
+
     viewer.command({Command::pause});
     EXPECT_EQ(viewer.position(), 0u);
     EXPECT_FALSE(viewer.at_end());
