@@ -56,7 +56,10 @@ public:
         : script_(session, &discarded_, false),
           run_(run),
           shown_(CHECKED_WINDOW, std::move(columns)),
-          checked_(CHECKED_WINDOW) {}
+          checked_(CHECKED_WINDOW) {
+        SessionReader first(session);  // syntax errors are the script's to report
+        if (!first.empty() && first.front().kind == SessionEvent::format) writer_ = first.front().text;
+    }
 
     void write(std::string_view gbk) override {
         shown_.write(gbk);
@@ -159,9 +162,10 @@ private:
         frame.timed_wait = true;
         if (recorded->check == check) return;
         run_.diverged_ = true;
-        run_.stopped_because_ = "the run no longer plays the same from wait " + std::to_string(waits_) +
-                                " on (line " + std::to_string(recorded->line_no) + "): the recording saw screen " +
-                                recorded->check + ", this qbx shows " + check;
+        run_.stopped_because_ = "the run no longer plays the same from wait " + std::to_string(waits_) + " on (line " +
+                                std::to_string(recorded->line_no) + "): the recording" +
+                                (writer_.empty() ? "" : " (by " + writer_ + ")") + " saw screen " + recorded->check +
+                                ", this qbx (" + QBX_VERSION + ") shows " + check;
         throw RunDiverged{};
     }
 
@@ -186,6 +190,7 @@ private:
     ScreenModel shown_;        // laid out as the console shows it
     ScreenModel checked_;      // laid out as the recorder measures it
     std::string since_clear_;  // GBK
+    std::string writer_;       // the program that wrote the recording, as its format line says
     bool changed_ = true;
     bool real_time_ = false;
     bool end_of_input_ = false;

@@ -127,7 +127,8 @@ TEST_F(RecordedRunTest, ARunThatNoLongerPlaysTheSameStopsAtTheFirstDifferentWait
     EXPECT_TRUE(stopped.diverged());
     EXPECT_EQ(stopped.size(), waits[3] + 1);
     EXPECT_THAT(stopped.stopped_because(),
-                ::testing::HasSubstr("from wait 4 on (line " + std::to_string(line_no) + ")"));
+                ::testing::HasSubstr("from wait 4 on (line " + std::to_string(line_no) + "): the recording (by qbx " +
+                                     QBX_VERSION + ") saw screen "));
 }
 
 // However long a recording, its frames take no more memory than they may:
