@@ -16,6 +16,8 @@ const NETWORKS = [
   ['3G', { roundTripMs: 2000, bitsPerSecond: 400e3 }],
 ];
 const CPU_SLOWDOWN = 4;
+// Warm visits in a row: their median is printed (a busy machine jitters).
+const WARM_VISITS = 5;
 const GOAL_WARM_MS = 1000;
 
 // Milliseconds from navigation to the sign-in prompt on the screen.
@@ -59,9 +61,11 @@ async function run(browser, label, network, precompressed) {
     });
     const firstVisit = site.log.filter((entry) => entry.status === 200);
     const firstBytes = firstVisit.reduce((sum, entry) => sum + entry.bytes, 0);
-    const warm = await visit(page);
+    const warms = [];
+    for (let i = 0; i < WARM_VISITS; ++i) warms.push(await visit(page));
+    const warm = warms.sort((a, b) => a - b)[Math.floor(WARM_VISITS / 2)];
     console.log(`${label.padEnd(8)} ${precompressed ? 'br/gzip' : 'plain  '}  cold ${(cold / 1000).toFixed(1)} s` +
-                `  warm ${(warm / 1000).toFixed(2)} s (goal on slow 4G: <= ${GOAL_WARM_MS / 1000} s)` +
+                `  warm ${(warm / 1000).toFixed(2)} s (median of ${WARM_VISITS}; goal: <= ${GOAL_WARM_MS / 1000} s)` +
                 `  first visit: ${firstVisit.length} responses, ${Math.round(firstBytes / 1024)} KiB` +
                 ` (${Math.round(bytes / 1024)} KiB before the prompt)`);
   } finally {

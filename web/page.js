@@ -66,6 +66,13 @@
     return;
   }
 
+  // The game's code is fetched and compiled (the browser compiles on
+  // threads of its own) while the page sets up the terminal.
+  var gameCode = fetchWasm('qbx.wasm').then(function (bytes) {
+    return WebAssembly.compile(bytes).catch(function () { throw new Error('文件已损坏'); });
+  });
+  gameCode.catch(function () { /* told when the game asks for it */ });
+
   var term = new Terminal({
     cols: COLUMNS, rows: ROWS, scrollback: 0,
     fontFamily: FONTS, fontSize: LARGEST_FONT, theme: THEME,
@@ -187,26 +194,65 @@
   // The largest font (in quarter pixels) at which all the game's columns
   // and rows fit the room left for the terminal; below the smallest
   // legible one, as many cells as fit.
+  var fittedRoom = null;
+  var probe = null;
   function fit() {
     var frame = term.element.parentElement;
     var width = area.clientWidth - (frame.offsetWidth - cells.offsetWidth);
     var height = area.clientHeight - (frame.offsetHeight - cells.offsetHeight);
     if (width <= 0 || height <= 0) return;
     var size = cell();
-    var scale = Math.min(width / (COLUMNS * size.width), height / (ROWS * size.height));
-    var font = Math.floor(term.options.fontSize * scale * 4) / 4;
-    font = Math.max(SMALLEST_FONT, Math.min(LARGEST_FONT, font));
-    for (var tries = 0; tries < 16; ++tries) {
-      if (font !== term.options.fontSize) term.options.fontSize = font;
-      size = cell();
-      if (font <= SMALLEST_FONT || (COLUMNS * size.width <= width && ROWS * size.height <= height)) break;
-      font -= 0.25;  // the widget rounds cells to whole device pixels
+    var fitsNow = COLUMNS * size.width <= width && ROWS * size.height <= height;
+    // Each new font size costs the widget a measuring and a repaint: the
+    // same room keeps the font that fits it, and a new room gets the size
+    // found on a cell of our own.
+    if (fittedRoom !== width + 'x' + height || !fitsNow) {
+      fittedRoom = width + 'x' + height;
+      var font = largestFittingFont(width, height);
+      for (var tries = 0; tries < 16; ++tries) {
+        if (font !== term.options.fontSize) term.options.fontSize = font;
+        size = cell();
+        if (font <= SMALLEST_FONT || (COLUMNS * size.width <= width && ROWS * size.height <= height)) break;
+        font -= 0.25;  // the widget rounds cells to whole device pixels
+      }
     }
     var columns = Math.max(1, Math.min(COLUMNS, Math.floor(width / size.width)));
     var rows = Math.max(1, Math.min(ROWS, Math.floor(height / size.height)));
     if (columns === term.cols && rows === term.rows) return;
     term.resize(columns, rows);
     gameConsole.resized();
+  }
+
+  // The cell of a font size as the widget measures it ('W' 32 times; rows
+  // of whole device pixels), on an element of our own: trying sizes there
+  // lays out nothing else.
+  function cellAt(font) {
+    if (!probe) {
+      probe = document.createElement('span');
+      probe.className = 'xterm-char-measure-element';
+      probe.setAttribute('aria-hidden', 'true');
+      probe.style.fontFamily = FONTS;
+      probe.textContent = 'W'.repeat(32);
+      term.element.appendChild(probe);
+    }
+    probe.style.fontSize = font + 'px';
+    var ratio = window.devicePixelRatio || 1;
+    return { width: probe.offsetWidth / 32, height: Math.ceil(probe.offsetHeight * ratio) / ratio };
+  }
+
+  // The largest font, in quarter pixels, whose cells fit the room.
+  function largestFittingFont(width, height) {
+    var fits = function (quarters) {
+      var size = cellAt(quarters / 4);
+      return COLUMNS * size.width <= width && ROWS * size.height <= height;
+    };
+    var low = SMALLEST_FONT * 4;
+    var high = LARGEST_FONT * 4;
+    while (low < high) {
+      var middle = Math.ceil((low + high) / 2);
+      if (fits(middle)) low = middle; else high = middle - 1;
+    }
+    return low / 4;
   }
 
   var hint = document.getElementById('hint');
@@ -278,13 +324,11 @@
     print: function (text) { window.console.log(text); },
     printErr: function (text) { window.console.warn(text); },
     instantiateWasm: function (imports, receive) {
-      fetchWasm('qbx.wasm')
-        .then(function (bytes) {
-          return WebAssembly.instantiate(bytes, imports).catch(function () {
-            throw new Error('文件已损坏');
-          });
+      gameCode
+        .then(function (module) {
+          return WebAssembly.instantiate(module, imports).then(function (instance) { receive(instance, module); },
+                                                               function () { throw new Error('文件已损坏'); });
         })
-        .then(function (result) { receive(result.instance, result.module); })
         .catch(function (error) {
           notLoaded('qbx.wasm', /^HTTP|损坏/.test(error.message) ? error.message : '网络中断');
         });
