@@ -213,9 +213,17 @@ void VirtualTerminal::message_box(std::string_view caption, std::string_view tex
 }
 
 bool VirtualTerminal::read_line(std::string& line) {
-    if (eof_) {  // nothing more can be typed: no wait, no dump
-        answered_wait_.reset();
-        return false;
+    // After end of input every read meets it at once (no wait, no dump),
+    // unless the session types again: a terminal reads on after Ctrl+D, so a
+    // recording may hold a line or another end of input later.
+    if (eof_) {
+        if (timed_active_) skip_timed();  // as any read ends the timed lines under way
+        const bool typed_again = !events_.empty() && (events_.front().kind == SessionEvent::line ||
+                                                      events_.front().kind == SessionEvent::eof);
+        if (!typed_again) {
+            answered_wait_.reset();
+            return false;
+        }
     }
     dump("line");
     skip_timed();

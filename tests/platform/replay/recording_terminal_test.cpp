@@ -31,6 +31,22 @@ TEST_F(RecordingTest, ARecordedGameReplaysToTheSameScreens) {
     EXPECT_TRUE(replayed.script_done());
 }
 
+// A terminal reads on after Ctrl+D: the command console left by end of
+// input, opened again and typed into, replays as played.
+TEST_F(RecordingTest, TypingAfterEndOfInputReplaysAsPlayed) {
+    auto& original = script("line Q0000 1\nkey c\neof\nkey c\nline /exit\nkey c\neof\nkey b\n");
+    std::ostringstream session;
+    platform::RecordingTerminal recorder(original, session, [] { return 0LL; });
+    play([&] { sign_in_then_menu(recorder, folder); });
+    ASSERT_TRUE(original.script_done());
+
+    platform::VirtualTerminal replayed(session.str());
+    play([&] { sign_in_then_menu(replayed, folder); });
+
+    EXPECT_GBK_EQ(replayed.transcript(), original.transcript()) << session.str();
+    EXPECT_TRUE(replayed.script_done());
+}
+
 // A recording names its format and the game, and says before each wait's
 // line how long the player took there and what the screen was.
 TEST_F(RecordingTest, WaitsKeepThePlayersTimeAndTheScreensCheckValue) {
