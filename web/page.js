@@ -2,8 +2,10 @@
 // game's biggest screens fit the window, on-screen keys on touch screens,
 // the game loaded beside it with a line saying how far, full screen with
 // the keyboard taken (so that Ctrl+W reaches the game too), the save shown
-// as it changes here or in another tab, a question before the page is left
-// while a game runs, and the page kept for starting again offline.
+// as it changes here or in another tab (the code itself where the browser
+// keeps nothing), a question before the page is left while a game runs, a
+// reader mode for screen readers, and the page kept for starting again at
+// once, offline too, with word of a new version.
 'use strict';
 
 (function () {
