@@ -19,6 +19,7 @@ struct Line {
 };
 
 // The main menu as the game draws it: the title in seven colours, then its lines.
+// clang-format off
 const Line MENU[] = {
     {14, "新"}, {7, "·"}, {4, "奇"}, {6, "葩"}, {2, "闯"}, {1, "关"}, {5, "记\n"},
     {8, "请选择想要游玩的章节:\n"},
@@ -33,6 +34,7 @@ const Line MENU[] = {
     {13, "温馨提示:存档码输错了怎么办?进入控制台进行调整!\n\n"},
     {14, "已是最新版本\n"},
 };
+// clang-format on
 
 void draw_menu(AnsiScreen& out) {
     out.clear_screen();

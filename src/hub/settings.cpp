@@ -45,9 +45,11 @@ void sign_in_again(Game game) {
 Next difficulty_keys(Game game) {
     Console& console = game.console;
     Settings& settings = game.progress.run.settings;
+    // clang-format off
     if (key_down(console, '1')) { settings.difficulty = Difficulty::easy; return Next::stay; }
     if (key_down(console, '2')) { settings.difficulty = Difficulty::normal; return Next::stay; }
     if (key_down(console, '3')) { settings.difficulty = Difficulty::hard; return Next::stay; }
+    // clang-format on
     if (key_down(console, 'D')) return Next::other_page;
     if (key_down(console, 'B')) return Next::leave;
     if (key_down(console, 'T')) {
@@ -59,10 +61,12 @@ Next difficulty_keys(Game game) {
 }
 
 Next display_keys(Console& console, Settings& settings) {
+    // clang-format off
     if (key_down(console, '0')) { settings.hide_story = false; return Next::stay; }
     if (key_down(console, '1')) { settings.hide_story = true; return Next::stay; }
     if (key_down(console, 'Y')) { settings.show_all_level_names = true; return Next::stay; }
     if (key_down(console, 'N')) { settings.show_all_level_names = false; return Next::stay; }
+    // clang-format on
     if (key_down(console, 'A')) return Next::other_page;
     if (key_down(console, 'B')) return Next::leave;
     return Next::stay;

@@ -14,6 +14,7 @@ namespace {
 // The rows of a chapter follow one another; the keys of chapter one are
 // the level number plus 3 (level 7 wraps to 0), those of chapter two the
 // number minus 4.
+// clang-format off
 constexpr Level LEVELS[] = {
     {1, '4', "第一关:初探矩阵", "第一关:初探矩阵(冒险中)", "",
      {"综合难度:1.0 坑人指数:0.5", "综合难度:1.0 坑人指数:0.6", "综合难度:1.0 坑人指数:0.6"}, 10, play_level1},
@@ -33,6 +34,7 @@ constexpr Level LEVELS[] = {
     {2, '4', "第八关:计算小能手", "第八关:计算小能手(冒险中)", "",
      {"综合难度:1.3 坑人指数:1.4", "综合难度:1.5 坑人指数:1.4", "综合难度:1.5 坑人指数:1.4"}, 15, play_level8},
 };
+// clang-format on
 
 constexpr Chapter CHAPTERS[] = {
     {1, "第一章节", "矩阵探秘", "如果想游玩关卡,请按下关卡编号+3对应的数字按键", "挑战关卡I:暂未制作,敬请期待!",

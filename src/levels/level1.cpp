@@ -18,6 +18,7 @@ constexpr Symbol LEGEND[] = {
     {'D', DOOR},
 };
 
+// clang-format off
 constexpr char MAP[10][10 + 1] = {
     // 0123456789
       "##########",  // 0
@@ -31,6 +32,7 @@ constexpr char MAP[10][10 + 1] = {
       "#D    ####",  // 8
       "##########",  // 9
 };
+// clang-format on
 
 constexpr auto LAYOUT = read_map(MAP, LEGEND);
 

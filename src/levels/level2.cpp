@@ -14,6 +14,7 @@ namespace {
 
 enum Code { DOOR = 2, LOOKALIKE = 3, HOLLOW = 9 };
 
+// clang-format off
 constexpr Symbol LEGEND[] = {
     {' ', FLOOR},
     {'#', WALL},
@@ -38,6 +39,7 @@ constexpr char MAP[12][12 + 1] = {
       "##########D#",  // 10
       "############",  // 11
 };
+// clang-format on
 
 constexpr auto LAYOUT = read_map(MAP, LEGEND);
 

@@ -19,6 +19,7 @@ namespace {
 
 enum Code { FALSE_DOOR = 2, CANDY = 3, POISONED_CANDY = 4, FLOWERS = 5, LOCK = 6 };
 
+// clang-format off
 constexpr Symbol LEGEND[] = {
     {' ', FLOOR},
     {'#', WALL},
@@ -43,6 +44,7 @@ constexpr char MAP[12][12 + 1] = {
       "#  ## # ####",  // 10
       "############",  // 11
 };
+// clang-format on
 
 constexpr auto LAYOUT = read_map(MAP, LEGEND);
 

@@ -24,6 +24,7 @@ constexpr Symbol LEGEND[] = {
     {'T', TV},
 };
 
+// clang-format off
 constexpr char MAP[15][15 + 1] = {
     //           1
     // 012345678901234
@@ -43,6 +44,7 @@ constexpr char MAP[15][15 + 1] = {
       "#             #",  // 13
       "###############",  // 14
 };
+// clang-format on
 
 constexpr auto LAYOUT = read_map(MAP, LEGEND);
 

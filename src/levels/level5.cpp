@@ -21,6 +21,7 @@ enum Code { DOOR = 2, FLASHLIGHT = 3, KEY = 4, MONSTER = 5, THIN_WALL = 6, LIGHT
 
 constexpr int ROWS = 10;
 constexpr int COLS = 30;
+// clang-format off
 constexpr Symbol LEGEND[] = {
     {' ', FLOOR},
     {'#', WALL},
@@ -44,6 +45,7 @@ constexpr char MAP[ROWS][COLS + 1] = {
       "#F   ##   M#  #     ####   ###",  // 8
       "##############################",  // 9
 };
+// clang-format on
 
 constexpr auto LAYOUT = read_map(MAP, LEGEND);
 

@@ -20,6 +20,7 @@ namespace {
 
 enum Code { DOOR = 2, CAR_WALL = 3, HOLLOW_WALL = 4, SPIKE_CELL = 6, FALSE_WALL = 9 };
 
+// clang-format off
 constexpr Symbol LEGEND[] = {
     {' ', FLOOR},
     {'#', WALL},
@@ -48,6 +49,7 @@ constexpr char MAP[15][15 + 1] = {
       "               ",  // 13
       "###############",  // 14
 };
+// clang-format on
 
 constexpr auto LAYOUT = read_map(MAP, LEGEND);
 

@@ -31,6 +31,7 @@ constexpr int COLS = 30;
 
 // The player starts at (1, 1) under the door; the boss rests at (20, 24),
 // in the open arena.
+// clang-format off
 constexpr Symbol LEGEND[] = {
     {' ', FLOOR},
     {'#', WALL},
@@ -70,6 +71,7 @@ constexpr char MAP[ROWS][COLS + 1] = {
       "#     #     # # # # #        #",  // 23
       "##############################",  // 24
 };
+// clang-format on
 
 constexpr auto LAYOUT = read_map(MAP, LEGEND);
 

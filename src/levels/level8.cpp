@@ -31,6 +31,7 @@ struct Fill {
 // from the lower with a wall that ends in their answers' labels (columns
 // 175, 206, 228 and 248), the easy door stands at column 237 and the exit
 // at 294.
+// clang-format off
 constexpr Symbol LEGEND[] = {
     {' ', FLOOR},
     {'#', WALL},
@@ -39,9 +40,11 @@ constexpr Symbol LEGEND[] = {
     {'^', LABEL_UP},
     {'v', LABEL_DOWN},
 };
+// clang-format on
 
 constexpr int PANEL_COLS = 65;
 static_assert(TRACK_COLS % PANEL_COLS == 0);
+// clang-format off
 constexpr char MAP[TRACK_COLS / PANEL_COLS][TRACK_ROWS][PANEL_COLS + 1] = {
     {
         // 0         10        20        30        40        50        60
@@ -134,6 +137,7 @@ constexpr char MAP[TRACK_COLS / PANEL_COLS][TRACK_ROWS][PANEL_COLS + 1] = {
           "#################################################################",  // 14
     },
 };
+// clang-format on
 
 constexpr Track read_track() {
     Track track{};
@@ -145,6 +149,7 @@ constexpr Track read_track() {
 
 constexpr Track TRACK = read_track();
 
+// clang-format off
 constexpr CellKind CELLS[] = {
     // code      glyph  colour
     {WALL,       "墙", BRIGHT_GREEN},
@@ -153,6 +158,7 @@ constexpr CellKind CELLS[] = {
     {LABEL_DOWN, "下", BRIGHT_RED},
     {LABEL_UP,   "上", BRIGHT_BLUE},
 };
+// clang-format on
 
 void fill(Track& track, const Fill& block) {
     for (int row = block.top; row <= block.bottom; ++row)

@@ -12,6 +12,7 @@ TEST(LiteralBytesTest, TextsAreGbk) {
         std::string_view text;
         std::string_view gbk;
     };
+    // clang-format off
     const Row rows[] = {
         {"a glyph", "我", "\xCE\xD2"},
         {"a trail byte that is a backslash", "乗", "\x81\x5C"},
@@ -22,6 +23,7 @@ TEST(LiteralBytesTest, TextsAreGbk) {
         {"a raw literal over two lines", R"(表
 \)", "\xB1\xED\n\\"},
     };
+    // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         EXPECT_EQ(row.text, row.gbk);

@@ -32,6 +32,7 @@ TEST_F(MainMenuTest, ShowsTheStateOfBothChaptersAndTheVersion) {
         bool news;
         std::string chapters;
         std::string version;
+    // clang-format off
     } cases[] = {
         {0, 0, 0,
          "{12}第一章节:矩阵探秘(冒险中)\n{8}第二章节:暂未解锁(0/7)\n{8}第三章节:暂未解锁(0/16)\n",
@@ -46,6 +47,7 @@ TEST_F(MainMenuTest, ShowsTheStateOfBothChaptersAndTheVersion) {
          "{10}第一章节:矩阵探秘(已通关)\n{10}第二章节:管道追踪(已通关)\n{8}第三章节:暂未解锁(8/16)\n",
          "{14}已是最新版本\n"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.chapters);
         progress.saved.chapter_one_cleared = c.chapter_one;

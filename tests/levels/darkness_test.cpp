@@ -28,6 +28,7 @@ TEST_F(DarknessTest, OnlyTheSquareAroundThePlayerIsSeen) {
         int radius;
         LookFn lit;
         const char* shown;
+    // clang-format off
     } cases[] = {
         {"radius 1 in the corner, cut to the grid", {1, 1}, 1, {},
          "{10}墙墙墙{8}????\n{10}墙{7}我  {8}????\n{10}墙  墙{8}????\n{8}??????????\n"},
@@ -36,6 +37,7 @@ TEST_F(DarknessTest, OnlyTheSquareAroundThePlayerIsSeen) {
         {"the level's own look for seen cells", {1, 3}, 1,
          [](Position) { return Look{"刺", GREY}; }, "{8}????刺刺刺\n{8}????刺{7}我{8}刺\n{8}????刺刺刺\n{8}??????????\n"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Maze maze = make_maze(LAYOUT, CELLS, {1, 2, 1, 3}, c.player);

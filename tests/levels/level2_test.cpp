@@ -79,6 +79,7 @@ TEST_F(Level2Test, RulesInsteadOfMoves) {
         std::string path;
         const char* header;  // with the colour it is shown in
         Position player;
+    // clang-format off
     } cases[] = {
         {"easy: the phantom block seals the way back", EASY, std::string(PHANTOM) + "w", "{13}任务2:不要向右走!", {9, 1}},
         {"easy: S in task 2 bumps", EASY, std::string(PHANTOM) + "s . x", "{13}任务2:不要向右走!", {9, 1}},
@@ -96,6 +97,7 @@ TEST_F(Level2Test, RulesInsteadOfMoves) {
         {"hard: the door rule in red, the hole is a wall", HARD, std::string(THROUGH_HOLLOW_WALLS) + KILL + "d",
          "{4}任务3:不要进门!", {9, 10}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fresh_attempt(2, c.difficulty);

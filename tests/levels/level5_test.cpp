@@ -60,6 +60,7 @@ TEST_F(Level5Test, PlaysToEveryEnding) {
         int coins;
         std::array<int, 3> achievements;
         std::string saved;
+    // clang-format off
     } cases[] = {
         {"easy: the monster never wakes", EASY, 4, 0, 0, from_row_1(EASY) + ABOVE_THE_MONSTER + QUIET_WAY, DOOR + REWARD,
          5, 10, {0, 0, 0}, code_of(10, 5)},
@@ -83,6 +84,7 @@ TEST_F(Level5Test, PlaysToEveryEnding) {
         {"the blast pays on a replay too", NORMAL, 5, 1, 0, from_row_1(NORMAL) + ABOVE_THE_MONSTER + WAKE + "[^s] x",
          BLAST + REWARD, 5, 10, {0, 0, 1}, ""},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fresh_attempt(c.cleared, c.difficulty);
@@ -145,6 +147,7 @@ TEST_F(Level5Test, TheDarkMazeChangesUnderThePlayer) {
         Position player;
         Position at;
         const char* shown;
+    // clang-format off
     } cases[] = {
         {"the walk-through wall is entered", NORMAL, "ssssss", {7, 1}, {7, 1}, "我"},
         {"a real wall is not", NORMAL, "d s", {1, 2}, {1, 2}, "我"},
@@ -161,6 +164,7 @@ TEST_F(Level5Test, TheDarkMazeChangesUnderThePlayer) {
         {"tearing through the wall in between", NORMAL, from_row_1(NORMAL) + ABOVE_THE_MONSTER + WAKE + "x s", {6, 10}, {6, 11},
          "  "},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fresh_attempt(5, c.difficulty);

@@ -81,6 +81,7 @@ std::vector<std::string> grid_of(const std::string& screen) {
 
 // The maze's cell codes as the level has always had them, one digit a
 // cell, written down apart from the map the level draws them from.
+// clang-format off
 constexpr const char* CODES_BY_ROW[] = {
     "393111111111111111111111111111",
     "303000100010001000100010001011",
@@ -108,6 +109,7 @@ constexpr const char* CODES_BY_ROW[] = {
     "100000100000101010101000000001",
     "111111111111111111111111111111",
 };
+// clang-format on
 
 TEST(Level7Maze, HoldsTheCellsItAlwaysHad) {
     Maze maze = level7_maze();
@@ -270,10 +272,12 @@ TEST_F(Level7Test, TheMonstersCatch) {
         Difficulty difficulty;
         std::string path;
         Position player_after;
+    // clang-format off
     } cases[] = {
         {"before the spike wall both are sent back", NORMAL, "sssddsdddd", {3, 1}},
         {"once the wall has started only the message (hard)", HARD, "sssddsddd.ds.ss.sd.dd.ds.ssdddd.ss.ss.s.", {17, 15}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         armed_attempt(7, c.difficulty);

@@ -13,6 +13,7 @@ class MazeTest : public GameTest {};
 constexpr int LOW_DOOR = 3;  // refuses only a step down into it
 
 constexpr Symbol LEGEND[] = {{' ', FLOOR}, {'#', WALL}, {'d', LOW_DOOR}};
+// clang-format off
 constexpr char MAP[5][5 + 1] = {
     // 01234
       "#  ##",  // 0  floor, but outside the row bounds
@@ -21,6 +22,7 @@ constexpr char MAP[5][5 + 1] = {
       "#d  #",  // 3
       "#####",  // 4
 };
+// clang-format on
 constexpr auto LAYOUT = read_map(MAP, LEGEND);
 constexpr CellKind CELLS[] = {
     {WALL, "墙", BRIGHT_GREEN, Blocks::always},

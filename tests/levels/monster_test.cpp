@@ -29,6 +29,7 @@ TEST_F(MonsterTest, TearsTwoCellsTowardThePlayerAndStaysInTheGrid) {
         Position player;
         Position landing;
         std::vector<int> cells;
+    // clang-format off
     } cases[] = {
         {"up first, through the walls", {4, 2}, {0, 0}, {2, 2},
          row_major({{1, 1, 1, 1, 1}, {1, 1, 1, 1, 1}, {1, 1, 5, 1, 1}, {1, 1, 0, 1, 1}, {1, 1, 0, 1, 1}})},
@@ -47,6 +48,7 @@ TEST_F(MonsterTest, TearsTwoCellsTowardThePlayerAndStaysInTheGrid) {
         {"down past the bottom row: two rows up instead", {3, 3}, {4, 0}, {1, 3},
          row_major({{1, 1, 1, 1, 1}, {1, 1, 1, 5, 1}, {1, 1, 1, 0, 1}, {1, 1, 1, 0, 1}, {1, 1, 1, 1, 1}})},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Maze maze = make_maze(SOLID, {}, {0, 4, 0, 4}, c.player);

@@ -89,6 +89,7 @@ TEST(FramePipeline, WhatTheConsoleMayNotShowAnyMoreIsSentAgain) {
         void (*change)(FramePipeline&);
         bool fresh;
         std::vector<std::string> changed;  // when not fresh
+    // clang-format off
     } cases[] = {
         {"a resize", [](FramePipeline& s) { s.resize({6, 12}); }, true, {}},
         {"forgotten (after a stop)", [](FramePipeline& s) { s.forget(); }, true, {}},
@@ -103,6 +104,7 @@ TEST(FramePipeline, WhatTheConsoleMayNotShowAnyMoreIsSentAgain) {
           "4:0", "4:1", "4:2", "4:3", "4:4", "4:5", "4:6", "4:7", "4:8", "4:9"}},
         {"an echo that may have scrolled the screen", [](FramePipeline& s) { s.typed_over(5); }, true, {}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         FramePipeline screen({6, 10}, double_width, CellMatch::by_look);

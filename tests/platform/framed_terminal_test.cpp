@@ -53,6 +53,7 @@ TEST(FramedTerminal, EveryWaitShowsTheScreenFirst) {
         const char* what;
         void (*wait)(StepLog&);
         const char* steps;
+    // clang-format off
     } cases[] = {
         {"a key", [](StepLog& t) { t.wait_key(); }, "input flush key "},
         {"a line", [](StepLog& t) { std::string line; t.read_line(line); }, "input flush-for-line read "},
@@ -60,6 +61,7 @@ TEST(FramedTerminal, EveryWaitShowsTheScreenFirst) {
         {"a download", [](StepLog& t) { t.download("https://example.org/v", "v.txt"); }, "flush fetch "},
         {"a sleep", [](StepLog& t) { t.sleep_ms(30); }, "flush sleep "},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         StepLog terminal;
@@ -75,12 +77,14 @@ TEST(FramedTerminal, OnlySleepsKeepThePace) {
         const char* what;
         void (*between)(StepLog&);
         std::int64_t second_deadline;  // the first ends at 30 ms, the second starts at 35
+    // clang-format off
     } cases[] = {
         {"nothing", [](StepLog&) {}, 60 * MS},
         {"a key wait", [](StepLog& t) { t.wait_key(); }, 65 * MS},
         {"a line read", [](StepLog& t) { std::string line; t.read_line(line); }, 65 * MS},
         {"a download", [](StepLog& t) { t.download("https://example.org/v", "v.txt"); }, 65 * MS},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         StepLog terminal;

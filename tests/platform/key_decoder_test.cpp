@@ -52,6 +52,7 @@ constexpr auto F = KeyMode::fallback;
 constexpr auto X = KeyMode::exact;
 
 TEST(KeyDecoder, TurnsBytesIntoKeyEvents) {
+    // clang-format off
     const Case cases[] = {
         // Plain terminals: one tap per key byte.
         {"letters either case", "aZ", F, 0, {tap('A'), tap('Z')}, ALL},
@@ -131,6 +132,7 @@ TEST(KeyDecoder, TurnsBytesIntoKeyEvents) {
         {"an ESC cuts a string short", "\x1b]11;0\x1b[97u", X, 0, {kitty(K::press, 97, 'A')}, ALL},
         {"Alt with the key that opens a string", "\x1bP\x1b]", F, QUIET, {tap('P'), other_key()}, ALL},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         DecodedKeys got = decode_keys(c.bytes, c.mode, c.quiet_ms);
@@ -206,12 +208,14 @@ TEST(KeyDecoder, OnlyKeystrokesEndAWait) {
         const char* bytes;
         KeyMode mode;
         bool ends_wait;
+    // clang-format off
     } cases[] = {
         {"\x1b[97u", X, true},        {"\x1b[97;1:2u", X, true},  {"\x1b[A", X, true},
         {"\x1b[57399u", X, true},     {"a", F, true},              {"\x1b[A", F, true},
         {"\x1b[97;1:3u", X, false},   {"\x1b[57442;5u", X, false}, {"\x1b[57441;2u", X, false},
         {"\x1b[57358u", X, false},    {"\x1b[I", X, false},        {"\x1b[?62c", F, false},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bytes);
         auto events = decode_keys(c.bytes, c.mode, 0).events;

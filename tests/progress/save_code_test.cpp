@@ -39,6 +39,7 @@ TEST_F(SaveCodeTest, DecodesTypedCodes) {
         SavedProgress saved;
         bool bad_achievements, bad_purchases;  // "读入数据错误" for each
         bool bad_level_count;                  // error 0x01
+    // clang-format off
     } cases[] = {
         {"Q0000", {0, 0, 0, achievements(0, 0, 0), purchases(0, 0)}, false, false, false},
         {"Ag71a", {100, 7, 1, achievements(1, 1, 1), purchases(1, 0)}, false, false, false},
@@ -54,6 +55,7 @@ TEST_F(SaveCodeTest, DecodesTypedCodes) {
         {"Q000h", {}, false, false, true},
         {"Q0000extra", {0, 0, 0, achievements(0, 0, 0), purchases(0, 0)}, false, false, false},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         DecodedCode decoded = decode_save_code(c.code);

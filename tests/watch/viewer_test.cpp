@@ -15,6 +15,7 @@ TEST(ViewerCommands, ReadsTheKeysATerminalSends) {
     const struct {
         std::string bytes;
         std::vector<Command> commands;
+    // clang-format off
     } cases[] = {
         {" +=-_.,", {{Command::pause}, {Command::faster}, {Command::faster}, {Command::slower}, {Command::slower},
                      {Command::step_forward}, {Command::step_back}}},
@@ -28,6 +29,7 @@ TEST(ViewerCommands, ReadsTheKeysATerminalSends) {
         {"xZ\r\x1b[A\x1b[5~", {}},
         {"n\x1b[", {{Command::next_level}}},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(platform::printable(c.bytes));
         EXPECT_EQ(viewer_commands(c.bytes), c.commands);

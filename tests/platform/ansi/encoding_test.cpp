@@ -23,6 +23,7 @@ TEST(TerminalEncoding, GlyphsInTheTerminalsEncodingAndWidth) {
         std::uint16_t glyph;
         std::string bytes;
         int columns;
+    // clang-format off
     } cases[] = {
         {"UTF-8", 0xCED2, utf8(u8"我"), 2},
         {"UTF-8", 0xA3A8, utf8(u8"（"), 2},  // full-width forms are wide
@@ -33,6 +34,7 @@ TEST(TerminalEncoding, GlyphsInTheTerminalsEncodingAndWidth) {
         {"ISO-8859-1", 0xA1A4, "\xB7", 1},
         {"UTF-8", 0x8020, "?", 1},           // no GBK glyph
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.codeset) + " " + std::to_string(c.glyph));
         TerminalEncoding enc(c.codeset);

@@ -37,6 +37,7 @@ TEST(LineEcho, ErasingShowsWhatIsLeftOfTheLine) {
         std::vector<std::u32string> rows;  // what it and the rows below it show
         int cursor_row;
         int cursor_column;
+    // clang-format off
     } cases[] = {
         {"a long line erased, then the code", {24, 80}, 2, {std::string(700, 'x'), "\x15", "Q0000"},
          2, {PROMPT + U"Q0000", U"", U"", U"", U"", U"", U"", U"", U"", U""}, 2, 12},
@@ -53,6 +54,7 @@ TEST(LineEcho, ErasingShowsWhatIsLeftOfTheLine) {
         {"the start scrolled out of the window", {5, 80}, 3, {std::string(400, 'x'), repeat(std::string("\x7f"), 370)},
          0, {U"       " + xs(30), U"", U"", U"", U""}, 0, 37},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EmulatedTerminal emulated(c.window);

@@ -31,6 +31,7 @@ TEST(KeyState, HeldKeysFollowTheEvents) {
         int vk;
         std::int64_t poll_ms;
         bool held;
+    // clang-format off
     } cases[] = {
         {"pressed", {{press('a', 'A'), 0}}, 'A', 5000, true},
         {"pressed and let go before the poll", {{press('a', 'A'), 0}, {release('a', 'A'), 10}}, 'A', 11, false},
@@ -64,6 +65,7 @@ TEST(KeyState, HeldKeysFollowTheEvents) {
         {"... but not D", {{tap('D', true), 100}, {tap('S', true), 130}}, 'D', 131, false},
         {"a reported press is kept through bytes", {{press('d', 'D'), 100}, {tap('A'), 130}}, 'D', 131, true},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         KeyState keys;

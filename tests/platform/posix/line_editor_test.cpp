@@ -34,6 +34,7 @@ TEST(LineEditor, KeepsOnlyWhatWasTypedAndEditsItAsAConsole) {
         std::string line;
         std::string echo;
         std::string rest;
+    // clang-format off
     } cases[] = {
         {"a line", {"Q0000\r"}, Status::done, "Q0000", "Q0000\r\n", ""},
         {"line feed ends it too", {"ab\n"}, Status::done, "ab", "ab\r\n", ""},
@@ -69,6 +70,7 @@ TEST(LineEditor, KeepsOnlyWhatWasTypedAndEditsItAsAConsole) {
         {"a dropped sequence whose rest stopped", {"\x1b]" + std::string(2 * MAX_SEQUENCE, '1'), "", "ok\r"},
          Status::done, "ok", "ok\r\n", ""},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         LineEditor editor(true, columns, TOP_LEFT);
