@@ -14,7 +14,7 @@ file(GLOB QBX_WEB_SOURCES CONFIGURE_DEPENDS ${QBX_SRC}/platform/web/*.cpp)
 # The game and what every backend shares (platform/'s own files, the
 # replayed sessions): everything else but the programs' entry points.
 file(GLOB_RECURSE QBX_GAME_SOURCES CONFIGURE_DEPENDS ${QBX_SRC}/*.cpp)
-list(REMOVE_ITEM QBX_GAME_SOURCES ${QBX_SRC}/main.cpp ${QBX_SRC}/web_main.cpp
+list(REMOVE_ITEM QBX_GAME_SOURCES ${QBX_SRC}/main.cpp ${QBX_SRC}/web_main.cpp ${QBX_SRC}/web_watch.cpp
     ${QBX_ANSI_SOURCES} ${QBX_POSIX_SOURCES} ${QBX_WINDOWS_SOURCES} ${QBX_WEB_SOURCES})
 
 # A POSIX terminal: the ANSI painter on the terminal's own encoding.

@@ -26,21 +26,23 @@ target_compile_definitions(qbx_core PUBLIC QBX_DATA_FROM_BIN=".")
 # The game's end (GameExit) is an exception the entry catches.
 target_compile_options(qbx_core PUBLIC -fexceptions)
 
-add_executable(qbx_web src/web_main.cpp)
+add_executable(qbx_web src/web_main.cpp src/web_watch.cpp)
 qbx_gbk_literals(qbx_web)
 target_link_libraries(qbx_web PRIVATE qbx_core)
 set_target_properties(qbx_web PROPERTIES
     OUTPUT_NAME qbx SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${QBX_PAGE_DIR})
 set(QBX_PAGE_BRIDGE ${CMAKE_SOURCE_DIR}/src/platform/web/page_bridge.js)
+set(QBX_VIEWER_BRIDGE ${CMAKE_SOURCE_DIR}/src/platform/web/viewer_bridge.js)
 target_link_options(qbx_web PRIVATE
     -fexceptions
     -sASYNCIFY
-    "-sASYNCIFY_IMPORTS=[qbx_page_wait_press,qbx_page_read_line,qbx_page_fetch]"
+    "-sASYNCIFY_IMPORTS=[qbx_page_wait_press,qbx_page_read_line,qbx_page_fetch,qbx_viewer_recording_length,qbx_viewer_keys]"
     -sALLOW_MEMORY_GROWTH
     -sENVIRONMENT=web
     "SHELL:--js-library ${QBX_PAGE_BRIDGE}"
+    "SHELL:--js-library ${QBX_VIEWER_BRIDGE}"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/strings@/strings")
-set_property(TARGET qbx_web APPEND PROPERTY LINK_DEPENDS ${QBX_PAGE_BRIDGE})
+set_property(TARGET qbx_web APPEND PROPERTY LINK_DEPENDS ${QBX_PAGE_BRIDGE} ${QBX_VIEWER_BRIDGE})
 file(GLOB QBX_NOTICE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/strings/*)
 set_property(TARGET qbx_web APPEND PROPERTY LINK_DEPENDS ${QBX_NOTICE_FILES})
 

@@ -12,7 +12,8 @@
   // Level 7's maze under its header is the tallest screen, the narration of
   // the longest stories the widest.
   var COLUMNS = 80;
-  var ROWS = 32;
+  // A watched run's status line has a row of its own below the game's.
+  var ROWS = QbxViewer.watching ? 33 : 32;
   // Below this the glyphs cannot be read: the widget gets fewer cells, and
   // the game says how many it needs.
   var SMALLEST_FONT = 7;
@@ -110,7 +111,10 @@
       if (document.activeElement === term.textarea) refocus();  // and goes down
     },
   });
-  window.qbxPage = { term: term, console: gameConsole };
+  var viewer = QbxViewer.create(term, {
+    tell: tell, bar: document.getElementById('bar'), hint: document.getElementById('hint'),
+  });
+  window.qbxPage = { term: term, console: gameConsole, viewer: viewer };
   var announcer = readerMode();
 
   // The widget's text field takes its input mode (soft keyboard or none)
@@ -266,7 +270,8 @@
   if (window.visualViewport) window.visualViewport.addEventListener('resize', fit);
   if (document.fonts) document.fonts.ready.then(fit);
 
-  offerTouchKeys();
+  // A watched run has the viewer's buttons instead.
+  if (!viewer.watching) offerTouchKeys();
 
   // Clicks anywhere on the page give the keys back to the game.
   document.addEventListener('mouseup', function () { if (!window.getSelection().toString()) term.focus(); });
@@ -293,7 +298,7 @@
 
 
   window.addEventListener('beforeunload', function (event) {
-    if (!running) return;
+    if (!running || viewer.watching) return;
     event.preventDefault();
     event.returnValue = '';
   });
@@ -323,6 +328,7 @@
 
   window.Module = {
     qbxConsole: gameConsole,
+    qbxViewer: viewer,
     print: function (text) { window.console.log(text); },
     printErr: function (text) { window.console.warn(text); },
     instantiateWasm: function (imports, receive) {

@@ -1,10 +1,13 @@
-// GBK conversions through iconv (glibc, macOS and the BSDs all have GBK).
+// GBK conversions through iconv (glibc, macOS and the BSDs all have GBK;
+// musl, the C library of Alpine Linux and of Emscripten, only decodes it).
 #include "platform/gbk.h"
 
 #include <iconv.h>
 
 #include <cerrno>
 #include <stdexcept>
+
+#include "platform/ansi/gbk_encoder.h"
 
 namespace qbx::platform {
 namespace {
@@ -36,6 +39,18 @@ std::string convert(const char* to, const char* from, std::string_view in) {
 }  // namespace
 
 std::string gbk_to_utf8(std::string_view gbk) { return convert("UTF-8", "GBK", gbk); }
-std::string utf8_to_gbk(std::string_view utf8) { return convert("GBK", "UTF-8", utf8); }
+// Where iconv only decodes GBK, its decoder turned around: a session's
+// lines are read in the web page too.
+std::string utf8_to_gbk(std::string_view utf8) {
+    static const bool iconv_encodes = [] {
+        iconv_t cd = iconv_open("GBK", "UTF-8");
+        if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+        iconv_close(cd);
+        return true;
+    }();
+    if (iconv_encodes) return convert("GBK", "UTF-8", utf8);
+    static const GbkEncoder encoder(gbk_to_utf8);
+    return encoder.encode(utf8);
+}
 
 }  // namespace qbx::platform
