@@ -112,7 +112,8 @@
     },
   });
   var viewer = QbxViewer.create(term, {
-    tell: tell, bar: document.getElementById('bar'), hint: document.getElementById('hint'),
+    tell: tell, bar: document.getElementById('bar'), controls: document.getElementById('save-line'),
+    hint: document.getElementById('hint'), screen: area,
   });
   window.qbxPage = { term: term, console: gameConsole, viewer: viewer };
   var announcer = readerMode();

@@ -86,23 +86,37 @@ var QbxViewer = (function () {
     return made;
   }
 
-  // `page.tell(text, kind)` shows a line under the game (kind 'news': no trouble); `page.bar` is where the
-  // viewer's lines go; `page.hint` is the line of the keys.
+  // `page.tell(text, kind)` shows a line under the game (kind 'news': no
+  // trouble); `page.bar` is where the viewer's lines go, `page.controls`
+  // the line of the page's buttons, `page.hint` the line of the keys,
+  // `page.screen` the terminal's room.
   function create(term, page) {
     var recorded = [];   // the game's recording, in the parts it came in
     var recordedLength = 0;
     var typed = '';      // keys for the viewer not taken yet
     var keyWaiter = null;
 
-    var line = element('p', { id: 'watch-line' });
+    // One small button in the screen's corner opens the controls, which
+    // float over the screen: a phone has no row to spare.
+    var toggle = element('button', { type: 'button', textContent: '录像', id: 'watch-toggle' });
+    toggle.title = '分享这一局,或者观看一个录像';
+    toggle.setAttribute('aria-expanded', 'false');
+    var panel = element('div', { id: 'watch-panel', hidden: true });
+    panel.setAttribute('role', 'group');
+    panel.setAttribute('aria-label', '录像');
     var share = element('button', { type: 'button', textContent: '分享' });
     share.title = '把这一局(到现在为止)做成一个链接,别人打开就能观看';
     var open = element('button', { type: 'button', textContent: '打开录像' });
+    open.title = '观看一个录像文件(也可以把文件拖到本页上)';
     var picker = element('input', { type: 'file', hidden: true });
     var link = element('input', { type: 'text', readOnly: true, hidden: true });
     link.setAttribute('aria-label', '分享链接');
-    line.append(share, open, picker, link);
-    page.bar.insertBefore(line, page.bar.firstChild);
+    panel.append(share, open, picker, link);
+    page.screen.append(toggle, panel);
+    toggle.addEventListener('click', function () {
+      panel.hidden = !panel.hidden;
+      toggle.setAttribute('aria-expanded', String(!panel.hidden));
+    });
 
     share.addEventListener('click', function () {
       var made = watching ? Promise.resolve(window.location.href)
@@ -171,7 +185,7 @@ var QbxViewer = (function () {
         made.addEventListener('click', function () { give(button[0]); term.focus(); });
         buttons.appendChild(made);
       });
-      page.bar.insertBefore(buttons, line);
+      page.bar.insertBefore(buttons, page.bar.firstChild);
       // The viewer's keys are its own: the game's console sees none of them.
       window.addEventListener('keydown', function (event) {
         if (event.target === link || event.ctrlKey || event.altKey || event.metaKey) return;
@@ -216,7 +230,7 @@ var QbxViewer = (function () {
       ended: function (summary) {
         var play = element('a', { href: pageAddress(), textContent: '开始游戏' });
         page.tell('录像看完了。各关用时:' + summary.trim().split('\n').join(';') + '。', 'news');
-        line.appendChild(play);
+        page.controls.appendChild(play);
       },
     };
   }

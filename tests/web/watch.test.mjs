@@ -100,6 +100,7 @@ async function playedLink() {
     for (const key of 'sssd') await h.tap(page, key, 60);
     await page.waitForTimeout(300);
     const last = await h.screen(page);
+    await page.getByRole('button', { name: '录像', exact: true }).click();
     await page.getByRole('button', { name: '分享', exact: true }).click();
     const link = await page.inputValue('input[aria-label="分享链接"]');
     await waitForNotice(page, '链接');
@@ -126,6 +127,10 @@ test('a run played in the page comes back from its link, to the screen the playe
     // Sixteen times as fast to the end: the player's last screen.
     for (let i = 0; i < 6; ++i) await page.keyboard.press('+');
     await waitForStatus(page, '[end]', 30000);
+    // The end shows the times over the last frame: a step back and on shows it bare.
+    await page.keyboard.press(',');
+    await page.keyboard.press('.');
+    await waitForStatus(page, '[paused]');
     assert.equal(await gameRows(page), last.split('\n').slice(0, 32).join('\n'));
   } finally {
     await page.close();
@@ -191,7 +196,7 @@ test('the viewer\'s keys and buttons: pause, steps, levels, speed, the beginning
 test('a recording file opens from the picker and by dropping it on the page', async (t) => {
   const file = path.join(SESSIONS, 'boss.session');
   for (const [how, open] of [
-    ['the picker', (page) => page.setInputFiles('#watch-line input[type="file"]', file)],
+    ['the picker', (page) => page.setInputFiles('#watch-panel input[type="file"]', file)],
     ['a drop', async (page) => {
       const transfer = await page.evaluateHandle((text) => {
         const data = new DataTransfer();
