@@ -24,6 +24,10 @@
 #include "support/test_support.h"
 
 namespace qbx::platform {
+
+// Beside the type, where gtest finds it, so that a failure names the terminal.
+void PrintTo(TerminalKind kind, std::ostream* os) { *os << terminal_kind_name(kind); }
+
 namespace {
 
 // Plays a session on the virtual terminal and sends the same output through
@@ -112,8 +116,6 @@ std::string session_file(const std::string& name) {
     content << file.rdbuf();
     return content.str();
 }
-
-void PrintTo(TerminalKind kind, std::ostream* os) { *os << terminal_kind_name(kind); }
 
 // Every way the painter may paint: as for each kind of terminal it knows.
 class EmulatedScreen : public test::GameTest, public ::testing::WithParamInterface<TerminalKind> {};
