@@ -131,7 +131,9 @@ TEST_F(ViewerTest, StepsGoFromWaitToWaitBothWays) {
     EXPECT_TRUE(viewer.paused());
     for (int i = 4; i >= 0; --i) {
         viewer.command({Command::step_back});
-        if (i > 0) EXPECT_EQ(viewer.position(), forward[i]);
+        if (i > 0) {
+            EXPECT_EQ(viewer.position(), forward[i]);
+        }
     }
 }
 
