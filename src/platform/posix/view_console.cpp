@@ -22,7 +22,10 @@ PosixViewConsole::PosixViewConsole(int in_fd, int out_fd)
 
 ScreenSize PosixViewConsole::window() {
     modes_.stop_if_asked();
-    if (modes_.take_resumed() | resize_.take()) {  // both taken, either repaints
+    // Both are taken, so that neither is seen again next time; either repaints.
+    const bool resumed = modes_.take_resumed();
+    const bool resized = resize_.take();
+    if (resumed || resized) {
         window_ = window_size(out_fd_);
         painter_.forget();
     }
