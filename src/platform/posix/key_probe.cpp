@@ -7,27 +7,30 @@
 namespace qbx::platform {
 namespace {
 
-// The answers to a query that ends with the device-attributes request,
-// which every terminal answers.
-struct Answers {
-    int flags = -1;  // of the last kitty flags answer, -1 when none came
-    int synchronized_output = 0;  // the state of mode 2026, 0 when not known
-    TerminalKind kind = TerminalKind::unknown;
-};
+constexpr std::string_view FIRST_QUESTIONS = "\x1b[?u\x1b[?2026$p\x1b[>0q\x1b[c";
 
-Answers ask(int out_fd, InputReader& input, std::string_view query) {
-    Answers answers;
-    if (!write_fully(out_fd, query)) return answers;
-    const std::int64_t deadline = monotonic_ns() + KEY_PROBE_MS * 1'000'000LL;
-    while (monotonic_ns() < deadline) {
-        for (const KeyEvent& e : input.wait(deadline)) {
-            if (e.kind == KeyEvent::flags_reply) answers.flags = e.code;
-            if (e.kind == KeyEvent::synchronized_output_reply) answers.synchronized_output = e.code;
-            if (e.kind == KeyEvent::version_reply) answers.kind = static_cast<TerminalKind>(e.code);
-            if (e.kind == KeyEvent::attributes_reply) return answers;
+std::int64_t probe_deadline() { return monotonic_ns() + KEY_PROBE_MS * 1'000'000LL; }
+
+// Takes the answers among the events; the others go to `others`.
+void take(TerminalProbe::Heard& heard, const std::vector<KeyEvent>& events, std::vector<KeyEvent>* others) {
+    for (const KeyEvent& e : events) {
+        const bool answer = !heard.complete && (e.kind == KeyEvent::flags_reply ||
+                                                e.kind == KeyEvent::synchronized_output_reply ||
+                                                e.kind == KeyEvent::version_reply || e.kind == KeyEvent::attributes_reply);
+        if (!answer) {
+            if (others) others->push_back(e);
+            continue;
         }
+        if (e.kind == KeyEvent::flags_reply) heard.flags = e.code;
+        if (e.kind == KeyEvent::synchronized_output_reply) heard.synchronized_output = e.code;
+        if (e.kind == KeyEvent::version_reply) heard.kind = static_cast<TerminalKind>(e.code);
+        if (e.kind == KeyEvent::attributes_reply) heard.complete = true;
     }
-    return answers;
+}
+
+void wait_for(TerminalProbe::Heard& heard, InputReader& input, std::int64_t deadline_ns,
+              std::vector<KeyEvent>& others) {
+    while (!heard.complete && monotonic_ns() < deadline_ns) take(heard, input.wait(deadline_ns), &others);
 }
 
 // What exact keys need: press, repeat and release events (2), and every
@@ -39,17 +42,30 @@ bool has_synchronized_output(int state) { return state >= 1 && state <= 3; }
 
 }  // namespace
 
-TerminalAnswers probe_terminal(int out_fd, InputReader& input) {
-    const Answers first = ask(out_fd, input, "\x1b[?u\x1b[?2026$p\x1b[>0q\x1b[c");
+TerminalProbe::TerminalProbe(int out_fd)
+    : out_fd_(out_fd), asked_(write_fully(out_fd, FIRST_QUESTIONS)), deadline_ns_(probe_deadline()) {}
+
+void TerminalProbe::hear(const std::vector<KeyEvent>& events) { take(first_, events, nullptr); }
+
+TerminalAnswers TerminalProbe::finish(InputReader& input, std::vector<KeyEvent>& others) {
     TerminalAnswers answers;
-    answers.synchronized_output = has_synchronized_output(first.synchronized_output);
-    answers.kind = first.kind;
-    if (first.flags < 0) return answers;
+    if (!asked_) return answers;
+    wait_for(first_, input, deadline_ns_, others);
+    answers.synchronized_output = has_synchronized_output(first_.synchronized_output);
+    answers.kind = first_.kind;
+    if (first_.flags < 0) return answers;
     // Some terminals know the protocol but not all of it: push the flags for
     // a moment and see which ones the terminal grants.
-    int granted = ask(out_fd, input, "\x1b[>11u\x1b[?u\x1b[<u\x1b[c").flags;
-    if (granted >= 0 && (granted & NEEDED_FLAGS) == NEEDED_FLAGS) answers.keys = KeyMode::exact;
+    Heard granted;
+    if (!write_fully(out_fd_, "\x1b[>11u\x1b[?u\x1b[<u\x1b[c")) return answers;
+    wait_for(granted, input, probe_deadline(), others);
+    if (granted.flags >= 0 && (granted.flags & NEEDED_FLAGS) == NEEDED_FLAGS) answers.keys = KeyMode::exact;
     return answers;
+}
+
+TerminalAnswers probe_terminal(int out_fd, InputReader& input) {
+    std::vector<KeyEvent> typed;
+    return TerminalProbe(out_fd).finish(input, typed);
 }
 
 }  // namespace qbx::platform

@@ -2,6 +2,9 @@
 // it has synchronized output, and which terminal it is.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "platform/posix/input.h"
 #include "platform/terminal_kind.h"
 
@@ -24,10 +27,39 @@ struct TerminalAnswers {
 
 // Sends the protocol query, asks for the state of synchronized output
 // (mode 2026) and for the terminal's name and version (XTVERSION), and
-// then sends a device-attributes request, which every
-// terminal answers: an answer to the first before the last means the
-// protocol is there, and exact keys when the terminal also grants the
-// flags the game needs. Keys typed meanwhile are taken in by `input`.
+// then sends a device-attributes request, which every terminal answers:
+// an answer to the first before the last means the protocol is there, and
+// exact keys when the terminal also grants the flags the game needs.
+// The questions go out at once; the answers may be heard among the input
+// meanwhile (so that the first screen need not wait for them), and are
+// waited for at the end, until KEY_PROBE_MS after the questions at most.
+// Keys typed meanwhile are taken in by the input.
+class TerminalProbe {
+public:
+    explicit TerminalProbe(int out_fd);
+    // Takes in the answers among these events.
+    void hear(const std::vector<KeyEvent>& events);
+    // Waits for the answers still to come, asks what they call for, and
+    // tells what the terminal is. The other events that came meanwhile
+    // (keys typed) are added to `others`.
+    TerminalAnswers finish(InputReader& input, std::vector<KeyEvent>& others);
+
+    // What the answers to one batch of questions told.
+    struct Heard {
+        int flags = -1;               // of the last kitty flags answer, -1 when none came
+        int synchronized_output = 0;  // the state of mode 2026, 0 when not known
+        TerminalKind kind = TerminalKind::unknown;
+        bool complete = false;        // the device attributes came: every answer is in
+    };
+
+private:
+    int out_fd_;
+    bool asked_;
+    std::int64_t deadline_ns_;
+    Heard first_;
+};
+
+// All of it at once.
 TerminalAnswers probe_terminal(int out_fd, InputReader& input);
 
 }  // namespace qbx::platform

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <utility>
 
 #include "platform/exit_status.h"
 #include "platform/gbk.h"
@@ -32,25 +33,37 @@ PosixTerminal::PosixTerminal(int in_fd, int out_fd)
       encoding_(terminal_codeset()),
       modes_(in_fd, out_fd),
       input_(in_fd, KeyMode::fallback),
-      answers_(probe_terminal(out_fd, input_)),
-      mode_(answers_.keys),
+      probe_(out_fd),
       output_(encoding_, window_size(out_fd)) {
-    input_.set_mode(mode_);
-    output_.set_synchronized_output(answers_.synchronized_output);
-    output_.suit(answers_.kind);
-    modes_.start_screen(mode_ == KeyMode::exact, encoding_.convert(WINDOW_TITLE));
+    modes_.start_screen(encoding_.convert(WINDOW_TITLE));
 }
 
 PosixTerminal::~PosixTerminal() { flush(); }
+
+void PosixTerminal::take_answers() {
+    if (answered_) return;
+    answered_ = true;
+    const TerminalAnswers answers = probe_.finish(input_, typed_meanwhile_);
+    mode_ = answers.keys;
+    input_.set_mode(mode_);
+    // From the next frame on: the first one paints everything anyway.
+    output_.set_synchronized_output(answers.synchronized_output);
+    output_.suit(answers.kind);
+    if (mode_ == KeyMode::exact) modes_.start_kitty_keys();
+}
 
 void PosixTerminal::flush(bool for_line) {
     take_signals();
     std::string frame = output_.take_frame(for_line);
     if (!frame.empty()) write_fully(out_fd_, frame);
+    take_answers();
 }
 
 std::vector<KeyEvent> PosixTerminal::take_input(std::int64_t deadline_ns) {
-    std::vector<KeyEvent> events = input_.wait(deadline_ns);
+    // Keys typed while the answers were waited for come first, at once.
+    std::vector<KeyEvent> events = std::exchange(typed_meanwhile_, {});
+    for (const KeyEvent& e : input_.wait(events.empty() ? deadline_ns : 0)) events.push_back(e);
+    if (!answered_) probe_.hear(events);
     take_signals();
     if (input_.keys().interrupted()) throw GameExit{exit_status::interrupted, ""};
     return events;
@@ -72,7 +85,9 @@ void PosixTerminal::resume() {
     output_.resize(window_size(out_fd_));
 }
 
+// With the answers first: they tell how to read the keys.
 bool PosixTerminal::key_held(int virtual_key) {
+    take_answers();
     take_input(0);
     return input_.keys().held(virtual_key, monotonic_ns() / NS_PER_MS);
 }

@@ -29,10 +29,13 @@ public:
     PosixTerminal(int in_fd, int out_fd);
     ~PosixTerminal() override;
 
-    KeyMode key_mode() const { return mode_; }
+    KeyMode key_mode() const {
+        const_cast<PosixTerminal*>(this)->take_answers();
+        return mode_;
+    }
 
     bool key_held(int virtual_key) override;
-    bool exact_keys() const override { return mode_ == KeyMode::exact; }
+    bool exact_keys() const override { return key_mode() == KeyMode::exact; }
     void set_real_time(bool on) override { input_.set_real_time(on); }
     bool read_line(std::string& line) override;
     void open_url(const std::string& url) override;
@@ -53,6 +56,10 @@ private:
     // note; true when the screen is to be painted again.
     bool take_signals();
     void resume();
+    // The terminal's answers to the start-up questions, waited for the
+    // first time they are needed: once the first screen is out, so that it
+    // never waits for them.
+    void take_answers();
     void read_typed_line(LineEditor& editor);
     LineEditor::Start echo_start() const;
 
@@ -60,8 +67,10 @@ private:
     TerminalEncoding encoding_;
     TtyModes modes_;
     InputReader input_;
-    TerminalAnswers answers_;
-    KeyMode mode_;
+    TerminalProbe probe_;
+    bool answered_ = false;
+    std::vector<KeyEvent> typed_meanwhile_;
+    KeyMode mode_ = KeyMode::fallback;
     ResizeWatch resize_;
     AnsiScreen output_;
 };

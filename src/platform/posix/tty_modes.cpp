@@ -306,16 +306,20 @@ TtyModes::~TtyModes() {
     unwatch_stops();  // once the others are as they were
 }
 
-void TtyModes::start_screen(bool kitty_keys, std::string_view title) {
+void TtyModes::start_screen(std::string_view title) {
     SignalsBlocked blocked;
     std::string title_set = "\x1b]0;" + std::string(title) + "\x07";
     if (title_set.size() > sizeof g_title_set) title_set.clear();
     std::memcpy(g_title_set, title_set.data(), title_set.size());
     g_title_set_size = title_set.size();
     g_screen = 1;
-    g_kitty_keys = kitty_keys;
     show_screen();
-    if (kitty_keys) push_keys();
+}
+
+void TtyModes::start_kitty_keys() {
+    SignalsBlocked blocked;
+    g_kitty_keys = 1;
+    if (!g_in_line) push_keys();
 }
 
 // The terminal stays in raw input for a typed line (the game edits the line

@@ -20,10 +20,12 @@ public:
     TtyModes& operator=(const TtyModes&) = delete;
 
     // The game's own screen (alternate screen) under the window title given
-    // in the terminal's encoding, and with the kitty protocol its key
-    // reporting (every key as an escape code with press, repeat and
-    // release; focus changes).
-    void start_screen(bool kitty_keys, std::string_view title);
+    // in the terminal's encoding.
+    void start_screen(std::string_view title);
+    // The kitty protocol's key reporting (every key as an escape code with
+    // press, repeat and release; focus changes), from now on but for typed
+    // lines.
+    void start_kitty_keys();
 
     // A typed line: key reporting off, so that typing comes as text.
     void begin_line_input();

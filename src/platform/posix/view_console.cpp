@@ -17,7 +17,7 @@ PosixViewConsole::PosixViewConsole(int in_fd, int out_fd)
       window_(window_size(out_fd)) {
     // Keys as plain bytes: the viewer reads characters, not held keys.
     painter_.set_synchronized_output(probe_terminal(out_fd, input_).synchronized_output);
-    modes_.start_screen(false, encoding_.convert(WINDOW_TITLE));
+    modes_.start_screen(encoding_.convert(WINDOW_TITLE));
 }
 
 ScreenSize PosixViewConsole::window() {

@@ -99,6 +99,12 @@ public:
         return static_cast<int>(flags_.size()) - 1;
     }
 
+    // The answers sent so far.
+    int replies() {
+        std::lock_guard lock(mutex_);
+        return replies_;
+    }
+
     // Waits until `count` answers have been sent (late ones included).
     bool wait_for_replies(int count) {
         std::unique_lock lock(mutex_);

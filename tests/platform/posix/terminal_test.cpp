@@ -17,8 +17,10 @@ namespace {
 std::string utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
 
 constexpr auto npos = std::string::npos;
-const std::string KEYS_PUSHED = "\x1b[>11u";
-const std::string KEYS_POPPED = "\x1b[<u";
+// The game's push and pop of its keyboard flags, with focus reports (the
+// probe pushes and pops the flags for a moment too, without them).
+const std::string KEYS_PUSHED = "\x1b[>11u\x1b[?1004h";
+const std::string KEYS_POPPED = "\x1b[<u\x1b[?1004l";
 
 // Kitty reports: press, and the release event type.
 std::string press(int code, int mods = 1) { return "\x1b[" + std::to_string(code) + ";" + std::to_string(mods) + "u"; }
@@ -100,6 +102,24 @@ TEST(TerminalProbe, TellsWhichTerminalAnswersWithItsName) {
     }
 }
 
+// The first screen is not held back by the start-up questions: it goes
+// out before their answers are waited for (for up to 200 ms, on a terminal
+// that answers late or never), and the answers still count.
+TEST(PosixTerminal, TheFirstScreenGoesOutBeforeTheAnswersAreWaitedFor) {
+    FakeTerminal fake(FakeTerminal::NO_KITTY, 100);
+    int replies_when_shown = -1;
+    std::jthread watcher([&] {
+        fake.wait_for("first screen");
+        replies_when_shown = fake.replies();
+    });
+    PosixTerminal terminal(fake.fd(), fake.fd());
+    terminal.write("first screen");
+    terminal.sleep_ms(0);
+    watcher.join();
+    EXPECT_EQ(replies_when_shown, 0);
+    EXPECT_TRUE(fake.wait_for_replies(2));
+}
+
 TEST(PosixTerminal, RefusesWhatIsNoTerminal) {
     int pipe_fds[2];
     ASSERT_EQ(pipe(pipe_fds), 0);
@@ -149,6 +169,8 @@ TEST(PosixTerminal, OutputGoesOutInOneFrameWhenTheGameBlocks) {
 TEST(PosixTerminal, ExactKeysAreHeldFromPressToRelease) {
     FakeTerminal fake(FakeTerminal::KITTY);
     PosixTerminal terminal(fake.fd(), fake.fd());
+    // Key reports come once the game has pushed its flags, after the answers.
+    ASSERT_EQ(terminal.key_mode(), KeyMode::exact);
     fake.type_and_settle(press('a'));
     EXPECT_TRUE(terminal.key_held('A'));
     fake.type_and_settle(release('a') + press(57442) + press('z', 5));
@@ -205,10 +227,11 @@ TEST(PosixTerminal, WaitKeyEndsOnlyOnAPressAfterItBegan) {
 TEST(PosixTerminal, TypedLinesArriveAsGbkWithKeyReportsOff) {
     FakeTerminal fake(FakeTerminal::KITTY);
     PosixTerminal terminal(fake.fd(), fake.fd());
+    ASSERT_EQ(terminal.key_mode(), KeyMode::exact);
     fake.type_and_settle(press('t'));  // held when the line began: its release goes unreported
     ASSERT_TRUE(terminal.key_held('T'));
     std::jthread player([&] {
-        std::size_t at = fake.wait_for("\x1b[?1049h");  // the probe pushes and pops too
+        std::size_t at = fake.wait_for("\x1b[?1049h");
         at = fake.wait_for(KEYS_POPPED, at);
         fake.type(utf8(u8"你好 Q0\r"));
         at = fake.wait_for(KEYS_PUSHED, at);
