@@ -1,7 +1,8 @@
 // Writes the streams the terminal-time benchmark feeds into real
 // terminals: for each workload, what qbx sends each kind of terminal for
-// its screens, and what a plain painter sends for the same screens.
-// usage: qbx_terminal_streams FOLDER  (FOLDER/WORKLOAD.TERMINAL.stream)
+// its screens, the same without the choices made for that terminal, and
+// what a plain painter sends for the same screens.
+// usage: qbx_terminal_streams FOLDER  (FOLDER/WORKLOAD.TERMINAL[.general].stream)
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -17,10 +18,11 @@ namespace {
 using namespace bench;
 
 // What qbx's painter sends a terminal of this kind for the views, from a
-// fresh screen on.
-std::string painted(const std::vector<View>& views, const TerminalEncoding& encoding, TerminalKind kind) {
+// fresh screen on: suited to it, or as to a terminal that does not say
+// which it is.
+std::string painted(const std::vector<View>& views, const TerminalEncoding& encoding, TerminalKind kind, bool suited) {
     ScreenPainter painter(encoding);
-    painter.suit(kind);
+    painter.suit(suited ? kind : TerminalKind::unknown);
     // What each says of synchronized output (the page's widget has it).
     painter.set_synchronized_output(kind == TerminalKind::kitty || kind == TerminalKind::xterm_js);
     const std::vector<bool> known(static_cast<std::size_t>(RecordedViews::WINDOW.rows), true);
@@ -55,8 +57,11 @@ int main(int argc, char** argv) {
         if (views.size() < 2) continue;
         const std::string base = folder + "/" + w.short_name;
         save(base + ".plain.stream", plain_repaint(views, encoding));
-        for (TerminalKind kind : ALL_TERMINAL_KINDS)
-            save(base + "." + std::string(terminal_kind_name(kind)) + ".stream", painted(views, encoding, kind));
+        for (TerminalKind kind : ALL_TERMINAL_KINDS) {
+            const std::string name = base + "." + std::string(terminal_kind_name(kind));
+            save(name + ".stream", painted(views, encoding, kind, true));
+            save(name + ".general.stream", painted(views, encoding, kind, false));
+        }
         std::printf("%s %zu\n", w.short_name, views.size() - 1);
     }
     return 0;

@@ -1,8 +1,9 @@
 """What each workload's stream costs real terminals to parse and draw.
 
-For every workload, qbx's stream as qbx sends it to that terminal, and a
-plain repaint of the changed cells for the same screens (what termbox
-sends), are fed into kitty, xterm and tmux under Xvfb and into the page's
+For every workload, qbx's stream as qbx sends it to that terminal, the
+stream qbx sends a terminal that does not say which it is (its general
+choice), and a plain repaint of the changed cells for the same screens
+(what termbox sends), are fed into kitty, xterm and tmux under Xvfb and into the page's
 xterm.js widget in headless Chromium. A stream is written over and over
 (at least REPEATS times, and as often as the plain stream takes to make
 about LEAST_BYTES, so that the terminal's own latency counts little) and
@@ -49,13 +50,13 @@ def repeats(plain_stream):
 
 
 def feed(results, go, streams):
-    """Writes each pair of streams (qbx's, the plain one) as often as the
-    plain one needs, and waits for the answer to CSI 6n."""
+    """Writes the streams of each workload (qbx's, its general one, the plain
+    one) as often as the plain one needs, and waits for the answer to CSI 6n."""
     data = []
-    for qbx, plain in zip(streams[::2], streams[1::2]):
-        for path in (qbx, plain):
+    for i in range(0, len(streams), 3):
+        for path in streams[i:i + 3]:
             with open(path, "rb") as f:
-                data.append(f.read() * repeats(plain))
+                data.append(f.read() * repeats(streams[i + 2]))
     fd = os.open("/dev/tty", os.O_RDWR)
     tty.setraw(fd)
     while not os.path.exists(go):
@@ -205,7 +206,7 @@ def terminals(work, env):
 
 def xterm_js_times(streams):
     script = os.path.join(HERE, "xterm_js_time.mjs")
-    counts = [str(repeats(plain)) for plain in streams[1::2] for _ in (0, 1)]
+    counts = [str(repeats(plain)) for plain in streams[2::3] for _ in (0, 1, 2)]
     out = subprocess.run(["node", script, str(ROUNDS)] + ["%s:%s" % pair for pair in zip(counts, streams)],
                          capture_output=True, text=True, timeout=PATIENCE * 5)
     if out.returncode != 0:
@@ -215,13 +216,15 @@ def xterm_js_times(streams):
 
 
 def report(name, workloads, times, streams):
-    """Per workload, the time a pass of each stream takes, and their ratio."""
-    print("%-9s %-10s %8s %12s %12s %7s" % ("terminal", "workload", "passes", "qbx us", "plain us", "ratio"))
+    """Per workload, the time a pass of each stream takes, and the ratios to the plain one."""
+    print("%-9s %-10s %7s %9s %10s %9s %7s %8s" % ("terminal", "workload", "passes", "qbx us", "general us",
+                                                   "plain us", "ratio", "general"))
     for i, w in enumerate(workloads):
-        passes = repeats(streams[2 * i + 1])
-        qbx, plain = (statistics.median(times[2 * i + k]) * 1e6 / passes for k in (0, 1))
-        goal = " (goal: at most 1)" if w in GOALS else ""
-        print("%-9s %-10s %8d %12.1f %12.1f %7.2f%s" % (name, w, passes, qbx, plain, qbx / plain, goal))
+        passes = repeats(streams[3 * i + 2])
+        qbx, general, plain = (statistics.median(times[3 * i + k]) * 1e6 / passes for k in (0, 1, 2))
+        goal = " (goal: ratio at most 1)" if w in GOALS else ""
+        print("%-9s %-10s %7d %9.1f %10.1f %9.1f %7.2f %8.2f%s" % (name, w, passes, qbx, general, plain, qbx / plain,
+                                                                 general / plain, goal))
 
 
 def main():
@@ -239,7 +242,8 @@ def main():
         def streams(kind):
             out = []
             for w in present:
-                out += [os.path.join(folder, "%s.%s.stream" % (w, kind)), os.path.join(folder, w + ".plain.stream")]
+                out += [os.path.join(folder, "%s.%s.stream" % (w, kind)),
+                        os.path.join(folder, "%s.%s.general.stream" % (w, kind)), os.path.join(folder, w + ".plain.stream")]
             return out
 
         chosen = sys.argv[2:] or ["kitty", "xterm", "tmux", "xterm.js"]
