@@ -207,10 +207,14 @@ def terminals(work, env):
 def xterm_js_times(streams):
     script = os.path.join(HERE, "xterm_js_time.mjs")
     counts = [str(repeats(plain)) for plain in streams[2::3] for _ in (0, 1, 2)]
-    out = subprocess.run(["node", script, str(ROUNDS)] + ["%s:%s" % pair for pair in zip(counts, streams)],
-                         capture_output=True, text=True, timeout=PATIENCE * 5)
+    try:
+        out = subprocess.run(["node", script, str(ROUNDS)] + ["%s:%s" % pair for pair in zip(counts, streams)],
+                             capture_output=True, text=True, timeout=PATIENCE * 5)
+    except subprocess.TimeoutExpired:
+        print("xterm.js: not measured (no answer in %d s)" % (PATIENCE * 5))
+        return None
     if out.returncode != 0:
-        print("xterm.js: not measured (%s)" % out.stderr.strip().splitlines()[-1:], file=sys.stderr)
+        print("xterm.js: not measured (%s)" % "".join(out.stderr.strip().splitlines()[-1:]))
         return None
     return json.loads(out.stdout)
 
@@ -250,7 +254,11 @@ def main():
         print("the time a pass of each stream takes, median of %d rounds, window %dx%d" % (ROUNDS, COLUMNS, ROWS))
         if missing:
             print("not measured where these are missing: %s" % ", ".join(missing))
-        display = Display() if "Xvfb" not in missing else None
+        try:
+            display = Display() if "Xvfb" not in missing else None
+        except SystemExit as why:
+            print("kitty, xterm, tmux: not measured (%s)" % why)
+            display = None
         env = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8", LIBGL_ALWAYS_SOFTWARE="1")
         if display:
             env["DISPLAY"] = display.name
