@@ -39,6 +39,11 @@ async function status(page) {
   }
 }
 
+async function waitForScreenWith(page, part) {
+  await waitForStatus(page, part);
+  return h.screen(page);
+}
+
 async function waitForStatus(page, part, ms = 15000) {
   const end = Date.now() + ms;
   for (;;) {
@@ -129,8 +134,9 @@ test('a run played in the page comes back from its link, to the screen the playe
     await waitForStatus(page, '[end]', 30000);
     // The end shows the times over the last frame: a step back and on shows it bare.
     await page.keyboard.press(',');
+    const before = trimmed(await waitForScreenWith(page, '[paused]'));
     await page.keyboard.press('.');
-    await waitForStatus(page, '[paused]');
+    await screenOtherThan(page, before);
     assert.equal(await gameRows(page), last.split('\n').slice(0, 32).join('\n'));
   } finally {
     await page.close();
