@@ -102,9 +102,12 @@ async function playedLink() {
   try {
     await h.signIn(page);
     await h.enterLevel(page, { chapter: '1', listed: '第一关', level: '4', storyEnd: LEVEL_1_TURN });
-    for (const key of 'sssd') await h.tap(page, key, 60);
-    await page.waitForTimeout(300);
-    const last = await h.screen(page);
+    // Each step is on the screen before the next key: a busy machine may paint late.
+    let last = trimmed(await h.screen(page));
+    for (const key of 'sssd') {
+      await h.tap(page, key, 60);
+      last = await screenOtherThan(page, last);
+    }
     await page.getByRole('button', { name: '录像', exact: true }).click();
     await page.getByRole('button', { name: '分享', exact: true }).click();
     const link = await page.inputValue('input[aria-label="分享链接"]');
@@ -137,7 +140,7 @@ test('a run played in the page comes back from its link, to the screen the playe
     const before = trimmed(await waitForScreenWith(page, '[paused]'));
     await page.keyboard.press('.');
     await screenOtherThan(page, before);
-    assert.equal(await gameRows(page), last.split('\n').slice(0, 32).join('\n'));
+    assert.equal(trimmed(await gameRows(page)), last.split('\n').slice(0, 32).join('\n'));
   } finally {
     await page.close();
   }
