@@ -412,6 +412,26 @@ def run_test(check, argv):
     return 0
 
 
+def run_in_folder(argv, prefix, checks, unavailable=lambda: None):
+    """Runs each check(qbx, folder) in one fresh folder, unless unavailable()
+    gives the exit status for a missing tool; the exit status."""
+    if len(argv) != 2:
+        print("usage: %s PATH_TO_QBX" % argv[0], file=sys.stderr)
+        return 2
+    status = unavailable()
+    if status is not None:
+        return status
+    with tempfile.TemporaryDirectory(prefix=prefix) as folder:
+        try:
+            for check in checks:
+                check(os.path.abspath(argv[1]), folder)
+        except Failure as failure:
+            print("FAILED: %s" % failure, file=sys.stderr)
+            return 1
+    print("passed")
+    return 0
+
+
 class new_session:
     """with new_session(qbx) as s: a game in a fresh kitty and working dir."""
 

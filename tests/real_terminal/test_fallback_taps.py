@@ -23,13 +23,12 @@ import shutil
 import struct
 import subprocess
 import sys
-import tempfile
 import termios
 import threading
 import time
 import unicodedata
 
-from kitty_session import PATIENCE, Failure, Frames, missing_frames
+from kitty_session import PATIENCE, Failure, Frames, missing_frames, run_in_folder
 
 ROWS, COLUMNS = 30, 100
 LEVEL_1_CLEARED = "Wa000"  # the level is entered without its story
@@ -209,20 +208,7 @@ def check(qbx, work):
 
 
 def main(argv):
-    if len(argv) != 2:
-        print("usage: %s PATH_TO_QBX" % argv[0], file=sys.stderr)
-        return 2
-    missing = missing_frames()
-    if missing is not None:
-        return missing
-    with tempfile.TemporaryDirectory(prefix="qbx-fallback-taps-") as work:
-        try:
-            check(os.path.abspath(argv[1]), work)
-        except Failure as failure:
-            print("FAILED: %s" % failure, file=sys.stderr)
-            return 1
-    print("passed")
-    return 0
+    return run_in_folder(argv, "qbx-fallback-taps-", (check,), missing_frames)
 
 
 if __name__ == "__main__":

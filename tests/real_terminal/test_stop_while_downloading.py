@@ -16,10 +16,10 @@ import select
 import shutil
 import signal
 import sys
-import tempfile
 import time
 
-SKIP = 77
+from kitty_session import SKIP, Failure, run_in_folder
+
 PATIENCE = 20  # seconds for anything to show
 PROMPT = b"shell> "
 LEAVES_SCREEN = b"\x1b[?1049l"
@@ -34,10 +34,6 @@ echo $$ >"$QBX_DOWNLOADING.part" && mv "$QBX_DOWNLOADING.part" "$QBX_DOWNLOADING
 while [ ! -e "$QBX_ANSWER" ]; do sleep 0.05; done
 echo 4
 """
-
-
-class Failure(Exception):
-    pass
 
 
 class Shell:
@@ -147,20 +143,15 @@ def check(qbx, work):
         shell.close()
 
 
+def without_bash_or_proc():
+    if sys.platform.startswith("linux") and shutil.which("bash") is not None:
+        return None
+    print("skipped: this check needs bash and Linux's /proc")
+    return SKIP
+
+
 def main(argv):
-    if len(argv) != 2:
-        sys.exit(__doc__)
-    if not sys.platform.startswith("linux") or shutil.which("bash") is None:
-        print("skipped: this check needs bash and Linux's /proc")
-        return SKIP
-    with tempfile.TemporaryDirectory(prefix="qbx-stop-download-") as work:
-        try:
-            check(os.path.abspath(argv[1]), work)
-        except Failure as failure:
-            print("FAILED: %s" % failure, file=sys.stderr)
-            return 1
-    print("passed")
-    return 0
+    return run_in_folder(argv, "qbx-stop-download-", (check,), without_bash_or_proc)
 
 
 if __name__ == "__main__":

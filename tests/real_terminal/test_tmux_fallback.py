@@ -18,10 +18,9 @@ import os
 import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
-from kitty_session import PATIENCE, Failure, missing_tools
+from kitty_session import PATIENCE, Failure, missing_tools, run_in_folder
 from pipe_view import DISTANCE, check_scrolling, view_of
 
 # Level 1 from its first grid to the door, as a player walks it.
@@ -152,21 +151,7 @@ def check_pipe_run(qbx, work):
 
 
 def main(argv):
-    if len(argv) != 2:
-        print("usage: %s PATH_TO_QBX" % argv[0], file=sys.stderr)
-        return 2
-    missing = missing_tools(("tmux",))
-    if missing is not None:
-        return missing
-    with tempfile.TemporaryDirectory(prefix="qbx-tmux-") as work:
-        try:
-            check(os.path.abspath(argv[1]), work)
-            check_pipe_run(os.path.abspath(argv[1]), work)
-        except Failure as failure:
-            print("FAILED: %s" % failure, file=sys.stderr)
-            return 1
-    print("passed")
-    return 0
+    return run_in_folder(argv, "qbx-tmux-", (check, check_pipe_run), lambda: missing_tools(("tmux",)))
 
 
 if __name__ == "__main__":

@@ -11,10 +11,9 @@ usage: python3 test_tmux_watch_recording.py PATH_TO_QBX   (exit 77: tmux missing
 import os
 import shutil
 import sys
-import tempfile
 import time
 
-from kitty_session import PATIENCE, Failure, missing_tools
+from kitty_session import PATIENCE, Failure, missing_tools, run_in_folder
 from test_tmux_fallback import Tmux
 
 TASK = "尝试着使用W,A,S,D控制角色进入大门吧!"
@@ -69,20 +68,7 @@ def check(qbx, work):
 
 
 def main(argv):
-    if len(argv) != 2:
-        print("usage: %s PATH_TO_QBX" % argv[0], file=sys.stderr)
-        return 2
-    missing = missing_tools(("tmux",))
-    if missing is not None:
-        return missing
-    with tempfile.TemporaryDirectory(prefix="qbx-tmux-watch-") as work:
-        try:
-            check(os.path.abspath(argv[1]), work)
-        except Failure as failure:
-            print("FAILED: %s" % failure, file=sys.stderr)
-            return 1
-    print("passed")
-    return 0
+    return run_in_folder(argv, "qbx-tmux-watch-", (check,), lambda: missing_tools(("tmux",)))
 
 
 if __name__ == "__main__":
