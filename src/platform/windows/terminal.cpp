@@ -162,13 +162,16 @@ void WindowsTerminal::message_box(std::string_view caption, std::string_view tex
 }
 
 // Line input starts fresh: whatever was typed before the prompt was shown
-// has been taken as key presses already and is not part of the line.
+// has been taken as key presses already and is not part of the line. It
+// starts before the prompt shows: a Ctrl+C that came in key input would
+// stay in the line as a character, and the read would go on.
 bool WindowsTerminal::read_line(std::string& line) {
-    show_for_input(true);
+    take_pending_input();
     console_.use_line_input();
     std::wstring typed;
     bool got = false;
     try {
+        show_before_wait(true);
         got = read_typed_line(typed);
     } catch (...) {
         console_.use_key_input();
