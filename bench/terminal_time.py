@@ -208,7 +208,8 @@ def xterm_js_times(streams):
     script = os.path.join(HERE, "xterm_js_time.mjs")
     counts = [str(repeats(plain)) for plain in streams[2::3] for _ in (0, 1, 2)]
     try:
-        out = subprocess.run(["node", script, str(ROUNDS)] + ["%s:%s" % pair for pair in zip(counts, streams)],
+        out = subprocess.run(["node", script, str(ROUNDS), str(COLUMNS), str(ROWS)] +
+                             ["%s:%s" % pair for pair in zip(counts, streams)],
                              capture_output=True, text=True, timeout=PATIENCE * 5)
     except subprocess.TimeoutExpired:
         print("xterm.js: not measured (no answer in %d s)" % (PATIENCE * 5))

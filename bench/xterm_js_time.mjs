@@ -3,7 +3,7 @@
 // the callback of the last write (xterm.js has parsed it then), the
 // streams taking turns ROUNDS times. Prints the times in seconds as JSON,
 // one list a stream.
-// usage: node bench/xterm_js_time.mjs ROUNDS TIMES:STREAM...
+// usage: node bench/xterm_js_time.mjs ROUNDS COLUMNS ROWS TIMES:STREAM...
 import fs from 'node:fs';
 import path from 'node:path';
 import { createRequire } from 'node:module';
@@ -14,9 +14,9 @@ const sourceDir = path.resolve(path.dirname(new URL(import.meta.url).pathname), 
 const { chromium } = require(path.join(sourceDir, 'web/node_modules/playwright-core'));
 const xterm = path.join(sourceDir, 'web/node_modules/@xterm/xterm');
 
-const [rounds, ...passes] = process.argv.slice(2);
+const [rounds, columns, rows, ...passes] = process.argv.slice(2);
 const page_js = fs.readFileSync(path.join(sourceDir, 'web/page.js'), 'utf8');
-// The widget's options as the page gives them.
+// The widget's font as the page gives it; the window is the streams'.
 const option = (name) => page_js.match(new RegExp(`var ${name} = ([^;]*);`))[1];
 
 const browser = await chromium.launch({ executablePath: chromiumPath(), headless: true, args: ['--disable-gpu'] });
@@ -26,7 +26,7 @@ try {
     </head><body><div id="terminal"></div></body></html>`);
   await page.addScriptTag({ path: path.join(xterm, 'lib/xterm.js') });
   await page.evaluate(`
-    window.term = new Terminal({ cols: ${option('COLUMNS')}, rows: ${option('ROWS')}, scrollback: 0,
+    window.term = new Terminal({ cols: ${Number(columns)}, rows: ${Number(rows)}, scrollback: 0,
       fontFamily: ${option('FONTS').replace(/\n/g, ' ')}, fontSize: ${option('LARGEST_FONT')}, cursorBlink: false });
     window.term.open(document.getElementById('terminal'));`);
   const streams = passes.map((pass) => {

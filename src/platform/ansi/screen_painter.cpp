@@ -83,15 +83,15 @@ std::string sgr_change(int from, int to) {
 }  // namespace
 
 // Measured (bench/terminal_time.py): xterm spends tens of microseconds on
-// a delete-character in a row of text, and several on a line feed or a
+// a delete-character in a row of text and several on a line feed or a
 // carriage return, against a fraction of one on a cursor move by escape
-// sequence; xterm.js a few on a delete. Both scroll a band of rows left
-// for less than the deletes it saves. kitty and tmux have no scroll-left,
-// and delete cheaply.
+// sequence or a glyph written; its scroll-left in margins costs more than
+// the deletes it saves. xterm.js too draws moved cells written again
+// faster than deleted. kitty and tmux delete cheaply.
 void ScreenPainter::suit(TerminalKind kind) {
-    const bool scrolls_left = kind == TerminalKind::xterm || kind == TerminalKind::xterm_js;
-    shifts_ = scrolls_left ? Shifts::scroll_left : Shifts::delete_characters;
-    control_moves_ = kind != TerminalKind::xterm;
+    const bool deletes_dear = kind == TerminalKind::xterm || kind == TerminalKind::xterm_js;
+    shifts_ = deletes_dear ? Shifts::none : Shifts::delete_characters;
+    control_moves_ = !deletes_dear;
 }
 
 void ScreenPainter::encode(const Frame& frame) {
@@ -116,12 +116,8 @@ void ScreenPainter::encode(const Frame& frame) {
     while (blank_from > 0 && std::all_of(&want.grid.at(blank_from - 1, 0), &want.grid.at(blank_from - 1, 0) + size.columns,
                                          erased))
         --blank_from;
-    Grid scrolled;
-    const bool band_scrolled = shifts_ == Shifts::scroll_left && !frame.fresh && scroll_band(frame, codes, scrolled);
-    if (band_scrolled) ++places;
-    const Grid& shown = band_scrolled ? scrolled : frame.shown;
     for (int row = 0; row < size.rows; ++row)
-        if (paint_row(frame, shown, row, row + 1 >= blank_from, codes, places)) break;
+        if (paint_row(frame, row, row + 1 >= blank_from, codes, places)) break;
     if (want.cursor_visible || echo_attribute >= 0) move_to(want.cursor_row, want.cursor_column, codes);
     if (echo_attribute >= 0) set_attribute(echo_attribute, codes);
     if (want.cursor_visible && cursor_visible_ != 1) codes += "\x1b[?25h";
@@ -138,72 +134,10 @@ void ScreenPainter::encode(const Frame& frame) {
     bytes_ += SYNC_END;
 }
 
-// The band of rows whose cells moved left alike that saves the most cells
-// to write, scrolled left at once within top and bottom margins (the pipe
-// run moves its track a glyph a frame); `scrolled` is then what the
-// terminal shows. False when no band is worth it.
-bool ScreenPainter::scroll_band(const Frame& frame, std::string& codes, Grid& scrolled) {
-    const ScreenSize size = frame.view.grid.size;
-    // What the margins and the scroll cost, in cells written, and what each
-    // row scrolled costs besides (the terminal draws it again).
-    constexpr int BAND_COST = 8;
-    constexpr int ROW_COST = 2;
-    struct Band {
-        int top = 0, bottom = -1, shift = 0, saved = BAND_COST;
-    } best;
-    std::vector<Cell> moved(static_cast<std::size_t>(size.columns));
-    for (int shift = 1; shift <= MOST_SHIFTED && shift < size.columns; ++shift) {
-        // The best band ending at each row, as it grows (Kadane's sum).
-        int top = 0, saved = 0;
-        for (int row = 0; row < size.rows; ++row) {
-            const Cell* wanted = &frame.view.grid.at(row, 0);
-            const Cell* shown = &frame.shown.at(row, 0);
-            int gain;
-            if (!frame.row_known[static_cast<std::size_t>(row)] || shown[shift].part == Cell::wide_right) {
-                gain = -size.columns * size.rows;  // never in a band: cut through a wide glyph, or not known
-            } else {
-                std::copy(shown + shift, shown + size.columns, moved.begin());
-                std::fill(moved.end() - shift, moved.end(), Cell{});
-                gain = dirty_count(dirty_cells(wanted, shown, size.columns, true, frame.match)) -
-                       dirty_count(dirty_cells(wanted, moved.data(), size.columns, true, frame.match));
-            }
-            if (saved <= 0) top = row, saved = 0;
-            saved += gain - ROW_COST;
-            if (saved > best.saved) best = {top, row, shift, saved};
-        }
-    }
-    if (best.bottom < 0) return false;
-    if (attribute_ < 0 || background(attribute_) != 0) set_attribute(7, codes);
-    // The scroll moves nothing while the cursor is outside the margins, and
-    // setting them puts the cursor home.
-    const bool margins = best.top > 0 || best.bottom < size.rows - 1;
-    if (margins) {
-        codes += "\x1b[" + std::to_string(best.top + 1) + ";" + std::to_string(best.bottom + 1) + "r";
-        if (best.top > 0) codes += "\x1b[" + std::to_string(best.top + 1) + "H";
-    }
-    codes += csi(best.shift, ' ') + "@";
-    if (margins) {
-        codes += "\x1b[r";
-        cursor_row_ = cursor_column_ = 0;
-    }
-    scrolled = frame.shown;
-    for (int row = best.top; row <= best.bottom; ++row) {
-        Cell* cells = &scrolled.at(row, 0);
-        std::copy(cells + best.shift, cells + size.columns, cells);
-        std::fill(cells + size.columns - best.shift, cells + size.columns, Cell{});
-    }
-    return true;
-}
-
-int ScreenPainter::dirty_count(const std::vector<bool>& dirty) {
-    return static_cast<int>(std::count(dirty.begin(), dirty.end(), true));
-}
-
-bool ScreenPainter::paint_row(const Frame& frame, const Grid& shown_grid, int row, bool rest_blank, std::string& codes,
-                              int& places) {
+bool ScreenPainter::paint_row(const Frame& frame, int row, bool rest_blank, std::string& codes, int& places) {
     const int columns = frame.view.grid.size.columns;
     const Cell* wanted = &frame.view.grid.at(row, 0);
-    const Cell* shown = &shown_grid.at(row, 0);
+    const Cell* shown = &frame.shown.at(row, 0);
     const bool known = frame.row_known[static_cast<std::size_t>(row)];
     std::vector<bool> dirty = dirty_cells(wanted, shown, columns, known, frame.match);
     if (std::find(dirty.begin(), dirty.end(), true) == dirty.end()) return false;

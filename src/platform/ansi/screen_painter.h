@@ -35,10 +35,9 @@ public:
     void set_synchronized_output(bool on) { synchronized_output_ = on; }
 
     // How cells that moved sideways get to their new places: written again
-    // where they are (none), the rest of a row pulled left by deleting
-    // characters, or a band of rows scrolled left at once.
-    enum class Shifts { none, delete_characters, scroll_left };
-    void set_shifts(Shifts shifts) { shifts_ = shifts; }
+    // where they are (none), or the rest of a row pulled left by deleting
+    // characters.
+    enum class Shifts { none, delete_characters };
     // What the kind of terminal does cheaply.
     void suit(TerminalKind kind);
 
@@ -55,9 +54,7 @@ private:
 
     // Paints a row the cheapest way, plainly or shifted first; true when it
     // erased everything below it too.
-    bool scroll_band(const Frame& frame, std::string& codes, Grid& scrolled);
-    static int dirty_count(const std::vector<bool>& dirty);
-    bool paint_row(const Frame& frame, const Grid& shown, int row, bool rest_blank, std::string& codes, int& places);
+    bool paint_row(const Frame& frame, int row, bool rest_blank, std::string& codes, int& places);
     static std::vector<bool> dirty_cells(const Cell* wanted, const Cell* shown, int columns, bool known,
                                          CellMatch match);
     static std::vector<int> shift_starts(const std::vector<bool>& dirty);

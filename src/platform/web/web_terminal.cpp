@@ -27,7 +27,7 @@ ScreenSize widget_size() { return {qbx_page_rows(), qbx_page_columns()}; }
 }  // namespace
 
 // The page's xterm.js holds its screen back between synchronized-output
-// brackets (mode 2026), as the page ships it, and scrolls rows left.
+// brackets (mode 2026), as the page ships it.
 WebTerminal::WebTerminal(std::string save_file)
     : encoding_("UTF-8"), output_(encoding_, widget_size()), save_(std::move(save_file)) {
     output_.set_synchronized_output(true);

@@ -171,23 +171,22 @@ TEST_F(AnsiScreenTest, SendsTheCheapestSequencesForAChange) {
 }
 
 // Rows whose cells all moved left a glyph (the pipe run's track under its
-// unchanged head): each kind of terminal gets the way it shifts cheaply,
-// and one that did not say which it is gets deletes.
+// unchanged head): deleted at the row's start where deletes are cheap, and
+// where the terminal did not say which it is; written again where they are
+// dear, never by a scroll-left (dearer still in xterm).
 TEST_F(AnsiScreenTest, RowsMovedLeftAreShiftedTheWayTheTerminalDoesCheaply) {
     const std::string deleted = "\x1b[2P";
-    // Rows 2 to 5 at once, with the cursor among them (or nothing moves).
-    const std::string scrolled = "\x1b[2;5r\x1b[2H\x1b[2 @\x1b[r";
     struct Case {
         TerminalKind kind;
         std::vector<std::string> holds;
         std::vector<std::string> lacks;
     } cases[] = {
-        {TerminalKind::unknown, {deleted}, {" @"}},
-        {TerminalKind::kitty, {deleted}, {" @"}},
-        {TerminalKind::tmux, {deleted}, {" @"}},
-        // Line feeds and carriage returns cost xterm more than moves by escape sequence.
-        {TerminalKind::xterm, {scrolled}, {deleted, "\n", "\r"}},
-        {TerminalKind::xterm_js, {scrolled}, {deleted}},
+        {TerminalKind::unknown, {deleted}, {}},
+        {TerminalKind::kitty, {deleted}, {}},
+        {TerminalKind::tmux, {deleted}, {}},
+        // Line feeds and carriage returns cost these more than moves by escape sequence.
+        {TerminalKind::xterm, {utf8(u8"墙")}, {deleted, " @", "\n", "\r"}},
+        {TerminalKind::xterm_js, {utf8(u8"墙")}, {deleted, " @", "\n", "\r"}},
     };
     const char* track[] = {"墙  墙墙墙      墙墙墙  墙墙墙墙", "墙墙墙  墙墙墙      墙墙  墙", "墙墙  墙墙墙墙  墙墙墙墙墙    墙",
                            "墙      墙墙墙  墙墙墙  墙  墙墙"};

@@ -4,9 +4,6 @@
 
 #include <vterm.h>
 
-#include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -32,10 +29,7 @@ public:
     EmulatedTerminal(const EmulatedTerminal&) = delete;
     EmulatedTerminal& operator=(const EmulatedTerminal&) = delete;
 
-    void feed(std::string_view bytes) {
-        pending_ += bytes;
-        feed_pending();
-    }
+    void feed(std::string_view bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
     void resize(ScreenSize size) {
         size_ = size;
         vterm_set_size(vt_, size.rows, size.columns);
@@ -89,53 +83,6 @@ public:
     }
 
 private:
-    // libvterm has no scroll-left (CSI n SP @): it is done here as the
-    // terminals that have it (xterm, xterm.js) do it, each row between the
-    // top and bottom margins losing its first n columns to blanks of the
-    // current colour at its end (a delete of n characters at its start),
-    // the cursor kept; nothing at all while the cursor is outside them.
-    // Takes the pending bytes up to the last whole control sequence.
-    void feed_pending() {
-        std::string out;
-        auto write_out = [&] {
-            vterm_input_write(vt_, out.data(), out.size());
-            out.clear();
-        };
-        std::size_t i = 0;
-        while (i < pending_.size()) {
-            if (pending_.compare(i, 2, "\x1b[") != 0) {
-                if (pending_[i] == '\x1b' && i + 1 == pending_.size()) break;  // cut between two feeds
-                out += pending_[i++];
-                continue;
-            }
-            std::size_t end = i + 2;
-            while (end < pending_.size() && !(pending_[end] >= 0x40 && pending_[end] <= 0x7E)) ++end;
-            if (end == pending_.size()) break;
-            const std::string sequence = pending_.substr(i, end + 1 - i);
-            const std::string params = sequence.substr(2, sequence.size() - 3);
-            i = end + 1;
-            if (sequence.back() == 'r' && params.find_first_not_of("0123456789;") == std::string::npos) {
-                int top = 1, bottom = size_.rows;
-                if (std::sscanf(params.c_str(), "%d;%d", &top, &bottom) < 1) top = 1;
-                top_margin_ = top - 1;
-                bottom_margin_ = bottom - 1;
-            } else if (sequence.ends_with(" @")) {
-                write_out();
-                VTermPos at = cursor();
-                if (at.row < top_margin_ || at.row > bottom_margin_) continue;  // outside: nothing moves
-                const int n = params.size() > 1 ? std::atoi(params.c_str()) : 1;
-                out += "\x1b" "7";
-                for (int row = top_margin_; row <= std::min(bottom_margin_, size_.rows - 1); ++row)
-                    out += "\x1b[" + std::to_string(row + 1) + ";1H\x1b[" + std::to_string(n) + "P";
-                out += "\x1b" "8";
-                continue;
-            }
-            out += sequence;
-        }
-        pending_.erase(0, i);
-        write_out();
-    }
-
     static std::string hex(unsigned value) {
         std::ostringstream s;
         s << std::hex << value;
@@ -178,9 +125,6 @@ private:
     VTermScreenCallbacks callbacks_{};
     ScreenSize size_;
     bool cursor_visible_ = true;
-    std::string pending_;
-    int top_margin_ = 0;
-    int bottom_margin_ = 1 << 20;
 };
 
 }  // namespace qbx::platform
