@@ -44,9 +44,10 @@ void at_key_polls() {
     };
     while (!sent || waiting() > 0) digit_held += terminal.key_held('1');
     player.join();
-    std::printf("endless sequence: ESC [ and %zu MB of digits at key polls: %.0f ms of CPU (goal: < 200), "
-                "digit 1 held at %ld polls (goal: 0)\n",
-                DIGITS >> 20, thread_cpu_ms() - start, digit_held);
+    std::printf(
+        "endless sequence: ESC [ and %zu MB of digits at key polls: %.0f ms of CPU (goal: < 200), "
+        "digit 1 held at %ld polls (goal: 0)\n",
+        DIGITS >> 20, thread_cpu_ms() - start, digit_held);
 }
 
 void at_a_line_read() {
@@ -57,9 +58,10 @@ void at_a_line_read() {
     std::string line;
     terminal.read_line(line);
     player.join();
-    std::printf("endless sequence: ESC [ and %zu MB of digits at a line read: %.0f ms of CPU (goal: < 200), "
-                "line read '%s' (goal: 'ok')\n",
-                DIGITS >> 20, thread_cpu_ms() - start, line.c_str());
+    std::printf(
+        "endless sequence: ESC [ and %zu MB of digits at a line read: %.0f ms of CPU (goal: < 200), "
+        "line read '%s' (goal: 'ok')\n",
+        DIGITS >> 20, thread_cpu_ms() - start, line.c_str());
 }
 
 }  // namespace

@@ -118,9 +118,10 @@ int main(int argc, char** argv) {
     std::ofstream(screen_file, std::ios::binary) << screen;
     const std::vector<std::string> minimal = {QBX_MINIMAL_SCREEN, screen_file};
 
-    std::printf("exec to the first complete screen (%zu bytes) on a pty of 80 x 32, median of %d (goal: at most "
-                "1.1 times the minimal program's)\n",
-                screen.size(), ROUNDS);
+    std::printf(
+        "exec to the first complete screen (%zu bytes) on a pty of 80 x 32, median of %d (goal: at most "
+        "1.1 times the minimal program's)\n",
+        screen.size(), ROUNDS);
     for (const bool answering : {true, false}) {
         const std::vector<Answer> answers = answering ? AS_XTERM : std::vector<Answer>{};
         std::vector<double> qbx, least;

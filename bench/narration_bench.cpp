@@ -32,10 +32,11 @@ int main() {
     bench::counted_fd = -1;
     const double expected = BYTES * PER_BYTE_MS / 1000.0;
     const auto shown = static_cast<double>(TerminalEncoding("UTF-8").convert(text).size());
-    std::printf("narration: %d bytes in %.4f s; ratio to %.1f s: %.5f (goal: within 1%%)\n", BYTES, seconds,
-                expected, seconds / expected);
-    std::printf("narration: %ld bytes sent for %d GBK bytes (%.0f as UTF-8): %.2f per text byte in the "
-                "terminal's encoding (goal: <= 1.2), %.2f per GBK byte\n",
-                bench::bytes.load(), BYTES, shown, bench::bytes / shown, bench::bytes / static_cast<double>(BYTES));
+    std::printf("narration: %d bytes in %.4f s; ratio to %.1f s: %.5f (goal: within 1%%)\n", BYTES, seconds, expected,
+                seconds / expected);
+    std::printf(
+        "narration: %ld bytes sent for %d GBK bytes (%.0f as UTF-8): %.2f per text byte in the "
+        "terminal's encoding (goal: <= 1.2), %.2f per GBK byte\n",
+        bench::bytes.load(), BYTES, shown, bench::bytes / shown, bench::bytes / static_cast<double>(BYTES));
     return 0;
 }

@@ -68,8 +68,8 @@ public:
             for (int c = 0; c < view.grid.size.columns; ++c) {
                 const Cell& cell = view.grid.at(r, c);
                 if (cell.part == Cell::wide_right) continue;
-                std::string bytes = cell.glyph > 0xFF ? encoding.glyph(cell.glyph)
-                                                      : std::string(1, static_cast<char>(cell.glyph));
+                std::string bytes =
+                    cell.glyph > 0xFF ? encoding.glyph(cell.glyph) : std::string(1, static_cast<char>(cell.glyph));
                 wchar_t wide[2] = {0, 0};
                 std::mbstate_t state{};
                 std::mbrtowc(&wide[0], bytes.data(), bytes.size(), &state);
@@ -130,8 +130,7 @@ int main() {
         RecordedViews recorded(game, w, encoding);
         try {
             qbx::sign_in_then_menu(recorded, save_folder);
-        } catch (const qbx::platform::ScriptEnd&) {
-        }
+        } catch (const qbx::platform::ScriptEnd&) {}
         const std::vector<View>& views = recorded.views();
         if (views.size() < 2) continue;
         CursesScreen curses;

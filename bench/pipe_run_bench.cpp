@@ -85,8 +85,9 @@ int main() {
     for (double g : gaps) sum += g;
     double mean = sum / static_cast<double>(gaps.size());
     double longest = *std::max_element(gaps.begin(), gaps.end());
-    std::printf("pipe-run frame: %.3f ms on average over %zu frames, longest %.3f ms; ratio to %d ms: %.5f "
-                "(goal: at most 1.01)\n",
-                mean, gaps.size(), longest, FRAME_MS, mean / FRAME_MS);
+    std::printf(
+        "pipe-run frame: %.3f ms on average over %zu frames, longest %.3f ms; ratio to %d ms: %.5f "
+        "(goal: at most 1.01)\n",
+        mean, gaps.size(), longest, FRAME_MS, mean / FRAME_MS);
     return 0;
 }

@@ -27,8 +27,9 @@ inline std::string plain_repaint(const std::vector<View>& views, const TerminalE
         for (int r = 0; r < grid.size.rows; ++r)
             for (int c = 0; c < grid.size.columns; ++c) {
                 const Cell& cell = grid.at(r, c);
-                if (cell.part == Cell::wide_right || (looks_same(cell, shown.at(r, c)) &&
-                                                      (cell.part != Cell::wide_left || looks_same(grid.at(r, c + 1), shown.at(r, c + 1)))))
+                if (cell.part == Cell::wide_right ||
+                    (looks_same(cell, shown.at(r, c)) &&
+                     (cell.part != Cell::wide_left || looks_same(grid.at(r, c + 1), shown.at(r, c + 1)))))
                     continue;
                 if (r != row || c != column) out += "\x1b[" + std::to_string(r + 1) + ";" + std::to_string(c + 1) + "H";
                 if (cell.attribute != attribute) out += sgr_for_attribute(cell.attribute);

@@ -46,7 +46,8 @@ public:
           skipped_(skipped),
           // As xterm: no kitty keyboard protocol, no synchronized output.
           fake_(FakeTerminal::NO_KITTY, 0, WINDOW.rows, WINDOW.columns, FakeTerminal::WITHOUT_SYNCHRONIZED_OUTPUT),
-          shown_(fake_.fd(), fake_.fd()), mirror_(WINDOW, [this](std::uint16_t g) { return encoding_.columns(g); }),
+          shown_(fake_.fd(), fake_.fd()),
+          mirror_(WINDOW, [this](std::uint16_t g) { return encoding_.columns(g); }),
           last_(mirror_.view()) {
         // The terminal sends key bytes only, and the game can tell.
         game_.set_exact_keys(false);

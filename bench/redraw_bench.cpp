@@ -95,9 +95,10 @@ void frame_build_cost() {
         out.resize({30, 80});  // the same size: everything is painted again
         sent += out.take_frame().size();
     });
-    std::printf("frame build: %.1f us for a main-menu redraw, %.1f us for a maze turn, %.1f us for a full "
-                "repaint of the maze (%zu bytes in all)\n",
-                menu, turn, repaint, sent);
+    std::printf(
+        "frame build: %.1f us for a main-menu redraw, %.1f us for a maze turn, %.1f us for a full "
+        "repaint of the maze (%zu bytes in all)\n",
+        menu, turn, repaint, sent);
 }
 
 long peak_memory_mb() {
@@ -131,9 +132,10 @@ void huge_window_cost() {
             draw_maze(out, 3 + i % 2);
             out.take_frame();
         });
-        std::printf("  %5dx%-5d: %.2f ms for the first frame, %.2f ms for a resize and its repaint, %.2f ms "
-                    "for a maze turn; peak memory so far %ld MB\n",
-                    window.columns, window.rows, first / 1000, resized / 1000, turn / 1000, peak_memory_mb());
+        std::printf(
+            "  %5dx%-5d: %.2f ms for the first frame, %.2f ms for a resize and its repaint, %.2f ms "
+            "for a maze turn; peak memory so far %ld MB\n",
+            window.columns, window.rows, first / 1000, resized / 1000, turn / 1000, peak_memory_mb());
     }
 }
 

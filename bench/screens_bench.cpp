@@ -21,8 +21,7 @@ void measure(const bench::Workload& w, const qbx::platform::SaveFolder& folder) 
     PlayedOnPty played(game, w.counted, w.shows, w.skipped);
     try {
         qbx::sign_in_then_menu(played, folder);
-    } catch (const qbx::platform::ScriptEnd&) {
-    }
+    } catch (const qbx::platform::ScriptEnd&) {}
     const bench::FrameCost& cost = played.cost();
     const double frames = static_cast<double>(cost.frames);
     const double bytes = cost.bytes / frames;
@@ -35,9 +34,10 @@ void measure(const bench::Workload& w, const qbx::platform::SaveFolder& folder) 
 
 int main() {
     const qbx::platform::SaveFolder folder = bench::folder_of_own("qbx-screens-bench");
-    std::printf("screens on a pty of %d x %d, fallback keys (goal: one write a frame; bytes at most 0.9 times "
-                "ncurses's, which bench/ncurses_screens measures)\n",
-                PlayedOnPty::WINDOW.columns, PlayedOnPty::WINDOW.rows);
+    std::printf(
+        "screens on a pty of %d x %d, fallback keys (goal: one write a frame; bytes at most 0.9 times "
+        "ncurses's, which bench/ncurses_screens measures)\n",
+        PlayedOnPty::WINDOW.columns, PlayedOnPty::WINDOW.rows);
     for (const bench::Workload& w : bench::workloads()) measure(w, folder);
     return 0;
 }

@@ -28,8 +28,8 @@ std::string painted(const std::vector<View>& views, const TerminalEncoding& enco
     const std::vector<bool> known(static_cast<std::size_t>(RecordedViews::WINDOW.rows), true);
     const Grid blank(RecordedViews::WINDOW);
     for (std::size_t i = 0; i < views.size(); ++i)
-        painter.encode(Frame{views[i], i == 0 ? blank : views[i - 1].grid, known, CellMatch::by_look, i == 0, false,
-                             false, 7});
+        painter.encode(
+            Frame{views[i], i == 0 ? blank : views[i - 1].grid, known, CellMatch::by_look, i == 0, false, false, 7});
     return painter.take_bytes();
 }
 
@@ -51,8 +51,7 @@ int main(int argc, char** argv) {
         RecordedViews recorded(game, w, encoding);
         try {
             qbx::sign_in_then_menu(recorded, save_folder);
-        } catch (const qbx::platform::ScriptEnd&) {
-        }
+        } catch (const qbx::platform::ScriptEnd&) {}
         const std::vector<View>& views = recorded.views();
         if (views.size() < 2) continue;
         const std::string base = folder + "/" + w.short_name;

@@ -98,7 +98,8 @@ int main() {
     for (const fs::path& file : files) {
         const std::int64_t start = monotonic_ns();
         recordings.push_back(recorded(read(file), folder));
-        qbx::RecordedRun run = qbx::RecordedRun::play(read(file), [&folder](qbx::platform::Terminal& t) { qbx::run_game(t, folder); });
+        qbx::RecordedRun run =
+            qbx::RecordedRun::play(read(file), [&folder](qbx::platform::Terminal& t) { qbx::run_game(t, folder); });
         const double ms = ms_since(start);
         std::printf("%-22s %6zu frames, %2zu levels, played through in %7.1f ms\n", file.stem().c_str(), run.size(),
                     run.levels().size(), ms);

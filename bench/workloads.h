@@ -41,8 +41,8 @@ inline std::vector<Workload> workloads() {
         "key d\nkey d\nkey d\nkey d\nkey d\nkey d\nkey d\n"
         "key s\nkey s\nkey s\nkey s\nkey s\nkey s\nkey a\nkey a\nkey a\nkey s\n"
         "key a\nkey a\nkey a\nkey a\nkey s\nkey a\nkey a\nkey a\nkey a\nkey enter\n";
-    const std::string pipe_run = sign_in_chapter_two + "key 2\nkey 4\n" +
-                                 qbx::test::flight(2, qbx::test::right_lanes(qbx::Difficulty::normal));
+    const std::string pipe_run =
+        sign_in_chapter_two + "key 2\nkey 4\n" + qbx::test::flight(2, qbx::test::right_lanes(qbx::Difficulty::normal));
     return {
         {"sign-in + main menu", "sign_in", sign_in, EVERY_FRAME, "", 0},
         {"menus: chapter, shop, awards", "menus", sign_in + "key 1\nkey b\nkey s\nkey b\nkey 9\nkey b\n", KEY_WAITS, "",

@@ -113,8 +113,7 @@ int replay(const qbx::platform::SaveFolder& folder, const std::string& path, boo
         try {
             status = qbx::run_game(terminal, folder).status;
             terminal.event("exit " + std::to_string(status));
-        } catch (const qbx::platform::ScriptEnd&) {
-        }
+        } catch (const qbx::platform::ScriptEnd&) {}
         terminal.finish();
     } catch (const std::runtime_error& error) {  // a syntax error or a mismatch
         std::cout.flush();
@@ -132,8 +131,9 @@ int replay(const qbx::platform::SaveFolder& folder, const std::string& path, boo
 
 int play(const qbx::platform::SaveFolder& folder, const std::string& record_file) {
     if (!on_terminal()) {
-        return cannot_start("standard input and output must be a terminal (to play a session file "
-                           "without one, use --replay FILE)");
+        return cannot_start(
+            "standard input and output must be a terminal (to play a session file "
+            "without one, use --replay FILE)");
     }
     std::ofstream session;
     if (!record_file.empty()) {
@@ -242,6 +242,7 @@ int main(int argc, char** argv) {
     if (idle_limit) return cannot_start("--idle-limit goes with --watch FILE");
     if (replaying && !record_file.empty()) return cannot_start("--record and --replay do not go together");
     if (replaying) return replay(folder, replay_file, colors, summary);
-    if (colors || summary) return cannot_start(std::string(colors ? "--colors" : "--summary") + " goes with --replay FILE");
+    if (colors || summary)
+        return cannot_start(std::string(colors ? "--colors" : "--summary") + " goes with --replay FILE");
     return play(folder, record_file);
 }

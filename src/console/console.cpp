@@ -16,9 +16,7 @@ void show_cursor(Console& console, bool visible) { console.terminal.set_cursor_v
 
 void clear_screen(Console& console) { console.terminal.clear_screen(); }
 void wait_for_key(Console& console) { console.terminal.wait_key(); }
-void sleep_seconds(Console& console, double seconds) {
-    console.terminal.sleep_ms(static_cast<int>(seconds * 1000));
-}
+void sleep_seconds(Console& console, double seconds) { console.terminal.sleep_ms(static_cast<int>(seconds * 1000)); }
 void coming_soon_box(Console& console) { console.terminal.message_box("敬请期待", "该功能暂未实现,敬请期待!"); }
 
 bool key_down(Console& console, int virtual_key) { return console.terminal.key_held(virtual_key); }

@@ -15,16 +15,13 @@ struct Entry {
 
 // In the order of the save code's bits.
 const Entry ENTRIES[] = {
-    {&Achievements::math_genius,
-     "成就1:[数学天才!]",
+    {&Achievements::math_genius, "成就1:[数学天才!]",
      "获得难度:简单\n获得条件:在第四关内使用电视收听怪咖的发言\n描述:谁教你这么计算的???",
      "获得难度:简单\n获得条件:-\n描述:-\n该成就暂未解锁,快去冒险模式探险吧!"},
-    {&Achievements::close_chase,
-     "成就2:[极限拉扯I]",
+    {&Achievements::close_chase, "成就2:[极限拉扯I]",
      "获得难度:中等\n获得条件:在第五关触发机制怪并在追逐中成功抵达终点\n描述:都说怪物很厉害,原来不过如此!",
      "获得难度:中等\n获得条件:-\n描述:-\n该成就暂未解锁,快去冒险模式探险吧!"},
-    {&Achievements::power_of_money,
-     "成就3:['钞'能力的力量!]",
+    {&Achievements::power_of_money, "成就3:['钞'能力的力量!]",
      "获得难度:中等\n获得条件:通关1-6在商店购买到[能量弹枪]后,回头打败1-5的怪物\n描述:怪物:难道这就是钞能力的火力吗...",
      "获得难度:中等\n获得条件:-\n描述:-\n该成就暂未解锁,快去自行探索吧!"},
 };

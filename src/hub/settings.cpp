@@ -31,7 +31,8 @@ void draw_display_page(Console& console, const Settings& settings) {
     put(console, BRIGHT_GREEN, "游戏剧情设置:剧情显示调节(0/1)\n");
     put(console, BRIGHT_RED, !settings.hide_story ? "目前状态:显示剧情\n" : "目前状态:不显示剧情\n");
     put(console, BRIGHT_GREEN, "游戏设置:关卡名显示调节(y/n)\n");
-    put(console, BRIGHT_RED, !settings.show_all_level_names ? "目前状态:只显示已通过的关卡\n\n" : "目前状态:显示所有关卡\n\n");
+    put(console, BRIGHT_RED,
+        !settings.show_all_level_names ? "目前状态:只显示已通过的关卡\n\n" : "目前状态:显示所有关卡\n\n");
     put(console, BRIGHT_BLUE, "A<-上一页\n单击B返回首页\n");
 }
 

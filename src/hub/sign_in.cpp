@@ -55,7 +55,8 @@ bool sign_in(Game game) {
 
     clear_screen(console);
     put(console, BRIGHT_GREEN, "资源加载中,请稍候...");
-    if (run.network_allowed && newer_version_announced(console.terminal, game.folder, version_url())) run.newer_version = true;
+    if (run.network_allowed && newer_version_announced(console.terminal, game.folder, version_url()))
+        run.newer_version = true;
     clear_screen(console);
     return true;
 }

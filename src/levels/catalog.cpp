@@ -81,9 +81,7 @@ std::span<const Level> levels_of(const Chapter& chapter) {
 
 const Chapter& chapter_of(const Level& level) { return CHAPTERS[level.chapter - 1]; }
 
-int place_in_chapter(const Level& level) {
-    return static_cast<int>(&level - levels_of(chapter_of(level)).data()) + 1;
-}
+int place_in_chapter(const Level& level) { return static_cast<int>(&level - levels_of(chapter_of(level)).data()) + 1; }
 
 const Level& level_played_by(void (*entry)(Game)) {
     auto found =

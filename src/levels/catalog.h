@@ -23,10 +23,10 @@ struct Level {
 };
 
 struct Chapter {
-    int number;               // also its key in the main menu
-    const char* title;        // 第一章节
-    const char* name;         // none for a chapter still to come
-    const char* key_hint;     // how the chapter menu's keys follow the level numbers
+    int number;            // also its key in the main menu
+    const char* title;     // 第一章节
+    const char* name;      // none for a chapter still to come
+    const char* key_hint;  // how the chapter menu's keys follow the level numbers
     // The challenge level the chapter menu announces below its levels, when
     // it has one: its line with the level names hidden, and shown.
     const char* challenge_hidden = nullptr;
@@ -34,8 +34,8 @@ struct Chapter {
     int wanted = 0;  // a chapter still to come: the levels it will want cleared
 };
 
-std::span<const Level> levels();        // in the order of the game's count
-std::span<const Chapter> chapters();    // the chapters still to come included
+std::span<const Level> levels();      // in the order of the game's count
+std::span<const Chapter> chapters();  // the chapters still to come included
 std::span<const Level> levels_of(const Chapter& chapter);
 const Chapter& chapter_of(const Level& level);
 int place_in_chapter(const Level& level);  // 1 for the chapter's first

@@ -61,11 +61,11 @@ enum class Detour { none, active, spoiled };
 
 const char* header(Story story) {
     switch (story) {
-    case Story::start: return "尝试着使用W,A,S,D控制角色进入大门吧!";
-    case Story::locked: return "你没有钥匙打不开门,钥匙就在地图的某个角落,加油!";
-    case Story::escaped: return "钥匙:我先溜了,再见~~~";
-    case Story::taunting: return "钥匙:还想抓住我?没门!!!!!";
-    case Story::subdued: return "你把钥匙成功制服了,快去开门吧!\n钥匙:嘤嘤嘤,为我花生~";
+        case Story::start: return "尝试着使用W,A,S,D控制角色进入大门吧!";
+        case Story::locked: return "你没有钥匙打不开门,钥匙就在地图的某个角落,加油!";
+        case Story::escaped: return "钥匙:我先溜了,再见~~~";
+        case Story::taunting: return "钥匙:还想抓住我?没门!!!!!";
+        case Story::subdued: return "你把钥匙成功制服了,快去开门吧!\n钥匙:嘤嘤嘤,为我花生~";
     }
     return "";
 }
@@ -75,8 +75,7 @@ constexpr const char* INTRO =
     "你不禁联想到这几天电视播报的人口失踪案件,警方目前没有找到任何线索 "
     "你根本记不清你是怎么来到这里的,不管如何,你打算先从这里出去 "
     "殊不知,你将会在这个亿--点都不坑的矩阵里找到一个惊天的秘密...... ";
-constexpr const char* NO_KEY_FAILURE =
-    "你没有带来钥匙,门十分生气, 你还想辩解几句,但门根本不听,把你秒杀了 通关失败";
+constexpr const char* NO_KEY_FAILURE = "你没有带来钥匙,门十分生气, 你还想辩解几句,但门根本不听,把你秒杀了 通关失败";
 constexpr const char* BROTHER_FAILURE =
     "你带着制服了的钥匙来到门前,门却生气地把你秒杀了 "
     "原来这把钥匙是门失散多年的哥哥,他以为是你绑架了他 通关失败";

@@ -110,9 +110,9 @@ enum class Task { not_left, not_right, not_the_door };
 
 const char* header(Task task) {
     switch (task) {
-    case Task::not_left: return "任务1:不要向左走!";
-    case Task::not_right: return "任务2:不要向右走!";
-    case Task::not_the_door: return "任务3:不要进门!";
+        case Task::not_left: return "任务1:不要向左走!";
+        case Task::not_right: return "任务2:不要向右走!";
+        case Task::not_the_door: return "任务3:不要进门!";
     }
     return "";
 }

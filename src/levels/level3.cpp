@@ -151,7 +151,8 @@ bool is_permutation_of_clues(int code) {
 }
 
 bool is_right(int code, const State& level) {
-    if (level.mode == Difficulty::hard) return code == CHANCE_DIGIT * 100 + level.press_target * 10 + level.flower_count;
+    if (level.mode == Difficulty::hard)
+        return code == CHANCE_DIGIT * 100 + level.press_target * 10 + level.flower_count;
     return is_permutation_of_clues(code);
 }
 

@@ -11,7 +11,6 @@
 #include "levels/spikes.h"
 #include "levels/story.h"
 
-
 namespace qbx {
 namespace {
 
@@ -84,8 +83,7 @@ constexpr const char* DOOR_CLEAR = "你赶紧抓住机会向大门跑去,你进�
 constexpr const char* KILL_CLEAR =
     "你开始和发表离谱言论的怪咖争论,但他坚持不听 你气愤地输入了/kill指令 "
     "趁着怪咖倒下,尖刺都在为他悲伤,你趁机溜了出去, 进入了一片黑暗中......";
-constexpr const char* SPIKE_WALL_CLEAR =
-    "你发现了一面可以穿过去的刺墙,你用尽全身力气向它撞去 你进入了一片黑暗中......";
+constexpr const char* SPIKE_WALL_CLEAR = "你发现了一面可以穿过去的刺墙,你用尽全身力气向它撞去 你进入了一片黑暗中......";
 constexpr const char* CLOSING = "按任意键返回首页";
 
 enum class Philosopher { in_the_tv, called_out, stood_on };

@@ -135,8 +135,7 @@ void light_around(Maze& maze, Position monster) {
     for (int rows = -1; rows <= 1; ++rows)
         for (int cols = -1; cols <= 1; ++cols) {
             Position at{monster.row + rows, monster.col + cols};
-            if ((rows != 0 || cols != 0) && on_grid(maze, at))
-                cell(maze, at) = LIGHT;
+            if ((rows != 0 || cols != 0) && on_grid(maze, at)) cell(maze, at) = LIGHT;
         }
 }
 

@@ -23,7 +23,13 @@ namespace qbx {
 namespace {
 
 enum Code {
-    ELEVATOR_WALL = 3, FLASHLIGHT = 4, BLUE_BULLET = 5, YELLOW_BULLET = 6, DOOR = 9, SPIKE = -1, LIGHT = -2,
+    ELEVATOR_WALL = 3,
+    FLASHLIGHT = 4,
+    BLUE_BULLET = 5,
+    YELLOW_BULLET = 6,
+    DOOR = 9,
+    SPIKE = -1,
+    LIGHT = -2,
 };
 
 constexpr int ROWS = 25;
@@ -129,11 +135,9 @@ constexpr const char* GUN_EXPLODES = "你试图违反规则2使用自己的[能�
 constexpr const char* CAUGHT = "\n你被怪物抓住了\n";
 // Where the console keeps Ctrl+W for itself (a browser tab), the upward shot
 // needs the page to hold the keyboard first.
-constexpr const char* CTRL_W_KEPT =
-    "\n提示:浏览器自己留着Ctrl+W(向上开枪),点画面下方的“全屏”按钮后就能用。\n";
+constexpr const char* CTRL_W_KEPT = "\n提示:浏览器自己留着Ctrl+W(向上开枪),点画面下方的“全屏”按钮后就能用。\n";
 
-constexpr const char* SLAPPED =
-    "规则突然变了一个颜色,你被boss一巴掌轰飞了出去 boss趁机瞬移到了地图外面 过关失败";
+constexpr const char* SLAPPED = "规则突然变了一个颜色,你被boss一巴掌轰飞了出去 boss趁机瞬移到了地图外面 过关失败";
 constexpr const char* SPIKED = "你被boss召唤的尖刺扎到了 过关失败";
 constexpr const char* VICTORY =
     "正当你为子弹变成负数而懊恼的时候,你发现因为数据越界,你的子弹数变成了无穷大 "

@@ -2,15 +2,12 @@
 
 #include <cassert>
 
-
 namespace qbx {
 namespace {
 
 constexpr int STRIDE = 2;
 
-Position offset(Position at, Heading way, int cells) {
-    return {at.row + way.rows * cells, at.col + way.cols * cells};
-}
+Position offset(Position at, Heading way, int cells) { return {at.row + way.rows * cells, at.col + way.cols * cells}; }
 
 // Two cells along one axis towards `target`, turned around where they would
 // leave the grid's `size` cells.

@@ -17,7 +17,7 @@ constexpr int KITTY_LEFT_CTRL = 57442;
 constexpr int KITTY_RIGHT_CTRL = 57448;
 constexpr int KITTY_KEYPAD_ENTER = 57414;
 constexpr bool is_kitty_modifier(int code) {
-    return (code >= 57441 && code <= 57454)     // Shift, Ctrl, Alt, Super, Hyper, Meta, ISO shifts
+    return (code >= 57441 && code <= 57454)      // Shift, Ctrl, Alt, Super, Hyper, Meta, ISO shifts
            || (code >= 57358 && code <= 57360);  // Caps, Scroll and Num Lock
 }
 
@@ -29,9 +29,7 @@ constexpr int LETTER_KEY_BASE = 0x120000;
 constexpr int MOD_CTRL = 4;
 constexpr int MOD_LOCKS = 64 | 128;  // Caps Lock, Num Lock: not chords
 
-KeyEvent key(KeyEvent::Kind kind, int code, int vk, bool ctrl = false) {
-    return KeyEvent{kind, code, vk, false, ctrl};
-}
+KeyEvent key(KeyEvent::Kind kind, int code, int vk, bool ctrl = false) { return KeyEvent{kind, code, vk, false, ctrl}; }
 
 // The polled virtual key of a character, or 0.
 int vk_of_char(int c) {
@@ -49,8 +47,7 @@ int vk_of_char(int c) {
 // A byte sent by a plain terminal. 0x01-0x1A are Ctrl+letter, except the
 // three that are keys of their own on every keyboard: Tab, Enter and Esc.
 KeyEvent byte_key(unsigned char b) {
-    if (b >= 0x01 && b <= 0x1A && b != '\t' && b != '\r')
-        return key(KeyEvent::tap, b, 'A' + b - 1, true);
+    if (b >= 0x01 && b <= 0x1A && b != '\t' && b != '\r') return key(KeyEvent::tap, b, 'A' + b - 1, true);
     int vk = vk_of_char(b);
     return key(KeyEvent::tap, vk ? vk : b, vk);
 }
@@ -103,9 +100,12 @@ KeyEvent csi_key(std::string_view params, char final, KeyMode mode) {
     }
     KeyEvent event = key(kind, code, 0, ctrl);
     if (final != 'u') return event;
-    if (code == KITTY_LEFT_CTRL || code == KITTY_RIGHT_CTRL) event.vk = VK_CTRL;
-    else if (code == KITTY_KEYPAD_ENTER) event.vk = VK_RETURN;
-    else if (code < 128) event.vk = vk_of_char(code);
+    if (code == KITTY_LEFT_CTRL || code == KITTY_RIGHT_CTRL)
+        event.vk = VK_CTRL;
+    else if (code == KITTY_KEYPAD_ENTER)
+        event.vk = VK_RETURN;
+    else if (code < 128)
+        event.vk = vk_of_char(code);
     event.modifier = is_kitty_modifier(code);
     return event;
 }
@@ -134,8 +134,10 @@ std::optional<KeyEvent> version_event(std::string_view string) {
     constexpr std::string_view OPENING = "\x1bP>|";
     if (!string.starts_with(OPENING)) return std::nullopt;
     std::string_view text = string.substr(OPENING.size());
-    if (text.ends_with("\x1b\\")) text.remove_suffix(2);
-    else if (text.ends_with(BEL)) text.remove_suffix(1);
+    if (text.ends_with("\x1b\\"))
+        text.remove_suffix(2);
+    else if (text.ends_with(BEL))
+        text.remove_suffix(1);
     return KeyEvent{KeyEvent::version_reply, static_cast<int>(terminal_kind_of(text))};
 }
 
@@ -220,8 +222,10 @@ DecodedKeys decode_keys(std::string_view in, KeyMode mode, int quiet_ms, Droppin
         if (dropping != Dropping::nothing) {
             DroppedRest rest = rest_of_dropped(dropping, in.substr(i), stale);
             i += rest.length;
-            if (rest.ended) dropping = Dropping::nothing;
-            else waiting = true;
+            if (rest.ended)
+                dropping = Dropping::nothing;
+            else
+                waiting = true;
             continue;
         }
         if (in[i] != ESC) {

@@ -25,11 +25,11 @@ struct KeyEvent {
         press,
         repeat,
         release,
-        tap,        // a key seen now whose release will never be reported
+        tap,  // a key seen now whose release will never be reported
         focus_in,
         focus_out,
-        flags_reply,       // answer to CSI ? u: the kitty protocol is there; code = its flags
-        attributes_reply,  // answer to CSI c: every terminal sends one
+        flags_reply,                // answer to CSI ? u: the kitty protocol is there; code = its flags
+        attributes_reply,           // answer to CSI c: every terminal sends one
         synchronized_output_reply,  // answer to CSI ? 2026 $ p; code = the mode's state (0: unknown)
         version_reply,              // answer to CSI > 0 q (XTVERSION); code = the TerminalKind it names
     };
@@ -65,14 +65,13 @@ enum class Dropping { nothing, control_sequence, terminal_string };
 
 struct DecodedKeys {
     std::vector<KeyEvent> events;
-    std::size_t consumed = 0;  // bytes used; the rest waits for more input
+    std::size_t consumed = 0;               // bytes used; the rest waits for more input
     Dropping dropping = Dropping::nothing;  // to pass with the next bytes
 };
 
 // quiet_ms: how long ago the last of these bytes arrived. `dropping`: what
 // the previous call left being dropped.
-DecodedKeys decode_keys(std::string_view input, KeyMode mode, int quiet_ms,
-                        Dropping dropping = Dropping::nothing);
+DecodedKeys decode_keys(std::string_view input, KeyMode mode, int quiet_ms, Dropping dropping = Dropping::nothing);
 
 // The escape sequence at the start of `input` (whose first byte is ESC), cut
 // out the same way by the key decoder and by the line reader. `stale`: no

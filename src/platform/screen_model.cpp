@@ -143,7 +143,8 @@ void ScreenModel::resize_page(ScreenSize size) {
     // A wide glyph whose right half was cut off is gone.
     if (columns > 0 && columns < page_.size.columns)
         for (int r = 0; r < rows; ++r)
-            if (page.at(r, columns - 1).part == Cell::wide_left) page.at(r, columns - 1) = {' ', page.at(r, columns - 1).attribute};
+            if (page.at(r, columns - 1).part == Cell::wide_left)
+                page.at(r, columns - 1) = {' ', page.at(r, columns - 1).attribute};
     page_ = std::move(page);
     row_ = std::min(row_, size.rows - 1);
     column_ = std::min(column_, size.columns);
@@ -164,7 +165,8 @@ View ScreenModel::view() const {
     View view;
     view.grid = Grid(drawn_, Cell{' ', static_cast<std::uint16_t>(clear_attribute_), Cell::whole});
     for (int r = 0; r < content_rows && top + r < page_.size.rows; ++r) {
-        for (int c = 0; c < drawn_.columns && left + c < page_.size.columns; ++c) view.grid.at(r, c) = page_.at(top + r, left + c);
+        for (int c = 0; c < drawn_.columns && left + c < page_.size.columns; ++c)
+            view.grid.at(r, c) = page_.at(top + r, left + c);
         // Half a glyph at either edge of the window cannot be shown.
         Cell& first = view.grid.at(r, 0);
         if (first.part == Cell::wide_right) first = {' ', first.attribute};

@@ -58,9 +58,7 @@ struct Grid {
     std::vector<Cell> cells;
 
     Cell& at(int row, int column) { return cells[static_cast<std::size_t>(row) * size.columns + column]; }
-    const Cell& at(int row, int column) const {
-        return cells[static_cast<std::size_t>(row) * size.columns + column];
-    }
+    const Cell& at(int row, int column) const { return cells[static_cast<std::size_t>(row) * size.columns + column]; }
 };
 
 // Writes one line of GBK text into a grid from (row, column) on, cut at the

@@ -10,8 +10,7 @@ namespace qbx::platform {
 enum class TerminalKind { unknown, xterm, xterm_js, kitty, tmux };
 
 inline constexpr TerminalKind ALL_TERMINAL_KINDS[] = {TerminalKind::unknown, TerminalKind::xterm,
-                                                      TerminalKind::xterm_js, TerminalKind::kitty,
-                                                      TerminalKind::tmux};
+                                                      TerminalKind::xterm_js, TerminalKind::kitty, TerminalKind::tmux};
 
 std::string_view terminal_kind_name(TerminalKind kind);
 

@@ -18,13 +18,13 @@
 namespace qbx {
 
 struct RunFrame {
-    long long played_ms = 0;  // the run's time when the frame comes up, as the player took it
+    long long played_ms = 0;    // the run's time when the frame comes up, as the player took it
     long long duration_ms = 0;  // how long it stayed: the sleep, or the player's time at a wait
-    bool wait = false;        // the game waited for the player here
-    bool timed_wait = false;  // the recording says how long the player took at it
-    bool step = false;        // a frame one step goes to: a wait, or a frame of real-time play
-    int level = 0;            // the level it belongs to, 0 outside the levels
-    std::vector<int> held;    // the keys held (virtual-key codes) that the game saw
+    bool wait = false;          // the game waited for the player here
+    bool timed_wait = false;    // the recording says how long the player took at it
+    bool step = false;          // a frame one step goes to: a wait, or a frame of real-time play
+    int level = 0;              // the level it belongs to, 0 outside the levels
+    std::vector<int> held;      // the keys held (virtual-key codes) that the game saw
 };
 
 // A level from the launch screen to the menu the game comes back to.

@@ -36,21 +36,21 @@ std::vector<ViewerCommand> viewer_commands(std::string_view bytes) {
             commands.push_back({ViewerCommand::go_to_level, c - '0'});
         } else {
             switch (c) {
-            case ' ': commands.push_back({ViewerCommand::pause}); break;
-            case '+':
-            case '=': commands.push_back({ViewerCommand::faster}); break;
-            case '-':
-            case '_': commands.push_back({ViewerCommand::slower}); break;
-            case '.': commands.push_back({ViewerCommand::step_forward}); break;
-            case ',': commands.push_back({ViewerCommand::step_back}); break;
-            case 'n': commands.push_back({ViewerCommand::next_level}); break;
-            case 'p': commands.push_back({ViewerCommand::previous_level}); break;
-            case '0': commands.push_back({ViewerCommand::beginning}); break;
-            case '?': commands.push_back({ViewerCommand::status}); break;
-            case 'q':
-            case 'Q':
-            case '\x03': commands.push_back({ViewerCommand::quit}); break;
-            default: break;
+                case ' ': commands.push_back({ViewerCommand::pause}); break;
+                case '+':
+                case '=': commands.push_back({ViewerCommand::faster}); break;
+                case '-':
+                case '_': commands.push_back({ViewerCommand::slower}); break;
+                case '.': commands.push_back({ViewerCommand::step_forward}); break;
+                case ',': commands.push_back({ViewerCommand::step_back}); break;
+                case 'n': commands.push_back({ViewerCommand::next_level}); break;
+                case 'p': commands.push_back({ViewerCommand::previous_level}); break;
+                case '0': commands.push_back({ViewerCommand::beginning}); break;
+                case '?': commands.push_back({ViewerCommand::status}); break;
+                case 'q':
+                case 'Q':
+                case '\x03': commands.push_back({ViewerCommand::quit}); break;
+                default: break;
             }
         }
         bytes.remove_prefix(length);
@@ -92,50 +92,54 @@ void Viewer::go_to(std::size_t frame) {
 void Viewer::command(const ViewerCommand& command) {
     const std::vector<LevelSpan>& levels = run_.levels();
     switch (command.kind) {
-    case ViewerCommand::pause:
-        if (at_end_) {
-            go_to(0);
-            paused_ = false;
-        } else {
-            paused_ = !paused_;
+        case ViewerCommand::pause:
+            if (at_end_) {
+                go_to(0);
+                paused_ = false;
+            } else {
+                paused_ = !paused_;
+            }
+            break;
+        case ViewerCommand::faster:
+            speed_ = std::min(speed_ + 1, static_cast<int>(std::size(SPEED_QUARTERS)) - 1);
+            break;
+        case ViewerCommand::slower: speed_ = std::max(speed_ - 1, 0); break;
+        case ViewerCommand::step_forward:
+        case ViewerCommand::step_back: {
+            paused_ = true;
+            const bool forward = command.kind == ViewerCommand::step_forward;
+            std::size_t frame = position_;
+            while (forward ? frame + 1 < run_.size() : frame > 0) {
+                frame = forward ? frame + 1 : frame - 1;
+                if (run_.frame(frame).step) break;
+            }
+            go_to(frame);
+            break;
         }
-        break;
-    case ViewerCommand::faster: speed_ = std::min(speed_ + 1, static_cast<int>(std::size(SPEED_QUARTERS)) - 1); break;
-    case ViewerCommand::slower: speed_ = std::max(speed_ - 1, 0); break;
-    case ViewerCommand::step_forward:
-    case ViewerCommand::step_back: {
-        paused_ = true;
-        const bool forward = command.kind == ViewerCommand::step_forward;
-        std::size_t frame = position_;
-        while (forward ? frame + 1 < run_.size() : frame > 0) {
-            frame = forward ? frame + 1 : frame - 1;
-            if (run_.frame(frame).step) break;
+        case ViewerCommand::next_level: {
+            auto next =
+                std::find_if(levels.begin(), levels.end(), [&](const LevelSpan& l) { return l.start > position_; });
+            if (next != levels.end()) go_to(next->start);
+            break;
         }
-        go_to(frame);
-        break;
-    }
-    case ViewerCommand::next_level: {
-        auto next = std::find_if(levels.begin(), levels.end(), [&](const LevelSpan& l) { return l.start > position_; });
-        if (next != levels.end()) go_to(next->start);
-        break;
-    }
-    case ViewerCommand::previous_level: {
-        auto previous = std::find_if(levels.rbegin(), levels.rend(),
-                                     [&](const LevelSpan& l) { return l.start < position_; });
-        go_to(previous != levels.rend() ? previous->start : 0);
-        break;
-    }
-    case ViewerCommand::go_to_level: {
-        // The next start of that level, or its first one.
-        const LevelSpan* found = nullptr;
-        for (const LevelSpan& l : levels)
-            if (l.level == command.level && (!found || (found->start <= position_ && l.start > position_))) found = &l;
-        if (found) go_to(found->start);
-        break;
-    }
-    case ViewerCommand::beginning: go_to(0); break;
-    case ViewerCommand::status: status_asked_ = !status_asked_; break;
-    case ViewerCommand::quit: quit_ = true; break;
+        case ViewerCommand::previous_level: {
+            auto previous =
+                std::find_if(levels.rbegin(), levels.rend(), [&](const LevelSpan& l) { return l.start < position_; });
+            go_to(previous != levels.rend() ? previous->start : 0);
+            break;
+        }
+        case ViewerCommand::go_to_level: {
+            // The next start of that level, or its first one.
+            const LevelSpan* found = nullptr;
+            for (const LevelSpan& l : levels)
+                if (l.level == command.level && (!found || (found->start <= position_ && l.start > position_)))
+                    found = &l;
+            if (found) go_to(found->start);
+            break;
+        }
+        case ViewerCommand::beginning: go_to(0); break;
+        case ViewerCommand::status: status_asked_ = !status_asked_; break;
+        case ViewerCommand::quit: quit_ = true; break;
     }
 }
 
@@ -173,11 +177,11 @@ namespace {
 
 std::string key_name(int vk) {
     switch (vk) {
-    case VK_CTRL: return "Ctrl";
-    case 0x0D: return "Enter";
-    case 0x1B: return "Esc";
-    case 0x20: return "Space";
-    default: return std::string(1, static_cast<char>(vk));
+        case VK_CTRL: return "Ctrl";
+        case 0x0D: return "Enter";
+        case 0x1B: return "Esc";
+        case 0x20: return "Space";
+        default: return std::string(1, static_cast<char>(vk));
     }
 }
 
@@ -248,7 +252,8 @@ View Viewer::screen(ScreenSize window) const {
     if (window.rows > game.rows || status_asked_ || at_end_)
         bottom = status_line();
     else if (!fits)
-        bottom = "window too small: watching needs " + std::to_string(game.columns) + "x" + std::to_string(game.rows + 1);
+        bottom =
+            "window too small: watching needs " + std::to_string(game.columns) + "x" + std::to_string(game.rows + 1);
     if (at_end_) {
         draw_summary(view.grid, {std::min(window.rows, game.rows), std::min(window.columns, game.columns)},
                      run_summary(run_));

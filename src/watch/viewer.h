@@ -32,8 +32,8 @@ struct ViewerCommand {
         previous_level,  // p
         go_to_level,     // 1-9: that level's next start; 0 and Home: the beginning
         beginning,
-        status,          // ?: the status line over the game's last row, or away again
-        quit,            // q, Ctrl+C
+        status,  // ?: the status line over the game's last row, or away again
+        quit,    // q, Ctrl+C
     } kind;
     int level = 0;
 

@@ -44,7 +44,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             before = terminal.now_ms();
         }
     } catch (const ScriptEnd&) {
-    } catch (const ScriptMismatch&) {
-    }
+    } catch (const ScriptMismatch&) {}
     return 0;
 }

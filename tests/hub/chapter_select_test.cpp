@@ -8,7 +8,6 @@
 namespace qbx::test {
 namespace {
 
-
 const std::string LOGO = "{14}新{7}·{4}奇{6}葩{2}闯{1}关{5}记\n";
 const std::string COUNTDOWN = "{3}游戏将在3秒后开始\n";
 
@@ -77,7 +76,8 @@ TEST_F(ChapterSelectTest, EveryLevelInTheColourOfItsState) {
          "{8}挑战关卡I:拼手速大战!(敬请期待)\n"},
     };
     for (const Case& row : cases) {
-        SCOPED_TRACE("chapter one cleared: " + std::to_string(row.cleared) + ", all names: " + std::to_string(row.all_names));
+        SCOPED_TRACE("chapter one cleared: " + std::to_string(row.cleared) +
+                     ", all names: " + std::to_string(row.all_names));
         progress.saved.chapter_one_cleared = row.cleared;
         progress.run.settings.show_all_level_names = row.all_names;
         script("");
@@ -156,7 +156,7 @@ TEST_F(ChapterSelectTest, ALevelCountsDownAndReturnsToTheMainMenu) {
     progress.saved.chapter_one_cleared = 1;
     auto& t = script("key 4\nkey ctrl z\nkey b\n");
     EXPECT_EQ(play([&] { chapter_screen(game(), chapters()[0]); }), -1);
-    EXPECT_FALSE(t.script_done());  // the menu was not shown again for B
+    EXPECT_FALSE(t.script_done());                           // the menu was not shown again for B
     EXPECT_GBK_HAS(t.transcript(), "--- 2 clear 3000ms\n");  // the level's first clear, after three seconds
 }
 

@@ -48,7 +48,7 @@ TEST_F(CommandConsoleTest, RepliesInTheirColours) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.typed);
         progress = {};
-        auto& t = script("line " + utf8(k.typed) + "\n");  // scripts are UTF-8
+        auto& t = script("line " + utf8(k.typed) + "\n");                // scripts are UTF-8
         EXPECT_FALSE(returns([&] { command_console_screen(game()); }));  // waits for a key after the reply
         EXPECT_GBK_EQ(colors(), PROMPT + k.typed + "\n\n" + k.reply);
         EXPECT_EQ(t.attribute(), WHITE);

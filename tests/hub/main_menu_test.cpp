@@ -32,7 +32,7 @@ TEST_F(MainMenuTest, ShowsTheStateOfBothChaptersAndTheVersion) {
         bool news;
         std::string chapters;
         std::string version;
-    // clang-format off
+        // clang-format off
     } cases[] = {
         {0, 0, 0,
          "{12}第一章节:矩阵探秘(冒险中)\n{8}第二章节:暂未解锁(0/7)\n{8}第三章节:暂未解锁(0/16)\n",

@@ -100,7 +100,8 @@ TEST_F(NoticeBoardTest, AHugeFileMakesAPageOfBoundedSize) {
         std::string text = read_notice_file(folder, 1);
         EXPECT_EQ(text.size(), NOTICE_LIMIT + 1);  // and the line end
         size_t page = 0;
-        for (const NoticePiece& piece : notice_body(text.substr(TITLE.size()))) page += piece.logo ? 15 : piece.text.size();
+        for (const NoticePiece& piece : notice_body(text.substr(TITLE.size())))
+            page += piece.logo ? 15 : piece.text.size();
         EXPECT_LE(page, NOTICE_LIMIT);
         EXPECT_GT(page, NOTICE_LIMIT - 60);
     }

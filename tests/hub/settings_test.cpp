@@ -55,10 +55,10 @@ TEST_F(SettingsTest, DisplayPageInItsColoursForBothStates) {
 
 struct KeyCase {
     const char* name;
-    std::string session;  // ends with the console left by B
+    std::string session;    // ends with the console left by B
     Difficulty difficulty;  // afterwards
-    bool box;             // the "not yet" message box came up
-    std::string marked;   // the option shown as chosen on the last page 1
+    bool box;               // the "not yet" message box came up
+    std::string marked;     // the option shown as chosen on the last page 1
 };
 
 TEST_F(SettingsTest, DifficultyKeysInTheirOrder) {

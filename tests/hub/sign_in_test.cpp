@@ -225,7 +225,8 @@ TEST_F(UpdateCheckTest, ServerDownLeavesAnEmptyFileAndNoNews) {
 
     write_file("data.txt", "9 stale\n");
     CurlTerminal t;
-    EXPECT_FALSE(newer_version_announced(t, folder, "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/qbx/data.txt"));
+    EXPECT_FALSE(newer_version_announced(t, folder,
+                                         "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/qbx/data.txt"));
     EXPECT_EQ(file("data.txt"), "");
 }
 

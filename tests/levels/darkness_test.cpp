@@ -28,7 +28,7 @@ TEST_F(DarknessTest, OnlyTheSquareAroundThePlayerIsSeen) {
         int radius;
         LookFn lit;
         const char* shown;
-    // clang-format off
+        // clang-format off
     } cases[] = {
         {"radius 1 in the corner, cut to the grid", {1, 1}, 1, {},
          "{10}墙墙墙{8}????\n{10}墙{7}我  {8}????\n{10}墙  墙{8}????\n{8}??????????\n"},

@@ -74,8 +74,7 @@ TEST_F(FirstClearTest, TheAchievementGivenWithTheCoinsIsSaved) {
     FirstClear clear = first_clear(progress, folder, level_number(5), &Achievements::close_chase);
     EXPECT_TRUE(clear.achievement_won);
     EXPECT_TRUE(progress.saved.achievements.close_chase);
-    EXPECT_EQ(file("userdata.txt"),
-              code_of(10, 5, 0, {.close_chase = true}));
+    EXPECT_EQ(file("userdata.txt"), code_of(10, 5, 0, {.close_chase = true}));
 
     FirstClear again = first_clear(progress, folder, level_number(5), &Achievements::power_of_money);
     EXPECT_FALSE(again.achievement_won);

@@ -29,8 +29,8 @@ const std::string KICK = told(
     "哐当一声,可怜的门被你踹飞了出去,在天空中划出了一道完美的曲线...... "
     "你赶紧走出去,却发现自己来到了一个新的迷宫中 "
     "原来这是一个巨大的矩阵,你必须通过好几个迷宫才能逃出生天 恭喜解锁第二关:千万别手欠!\n");
-const std::string NO_KEY = told(
-    "你没有带来钥匙,门十分生气, 你还想辩解几句,但门根本不听,把你秒杀了 通关失败\n\n按任意键返回首页\n");
+const std::string NO_KEY =
+    told("你没有带来钥匙,门十分生气, 你还想辩解几句,但门根本不听,把你秒杀了 通关失败\n\n按任意键返回首页\n");
 const std::string BROTHER = told(
     "你带着制服了的钥匙来到门前,门却生气地把你秒杀了 原来这把钥匙是门失散多年的哥哥,他以为是你绑架了他 "
     "通关失败\n\n按任意键返回首页\n");
@@ -56,11 +56,11 @@ TEST_F(Level1Test, PlaysToEveryEnding) {
          code_of(10, 1)},
         {"a replay pays nothing and saves nothing", NORMAL, 4, std::string(TO_DOOR) + STRAIGHT_BACK, KICK, 4, 0, ""},
         {"easy: the caught key is the door's brother", EASY, 0,
-         std::string(TO_DOOR) + DOOR_TO_KEY + TO_SECOND_PLACE + SECOND_PLACE_TO_LAST + LAST_PLACE_TO_DOOR, BROTHER,
-         0, 0, ""},
+         std::string(TO_DOOR) + DOOR_TO_KEY + TO_SECOND_PLACE + SECOND_PLACE_TO_LAST + LAST_PLACE_TO_DOOR, BROTHER, 0,
+         0, ""},
         {"hard: the caught key is the door's brother", HARD, 0,
-         std::string(TO_DOOR) + "ddd wwwwww" + TO_SECOND_PLACE + SECOND_PLACE_TO_LAST + LAST_PLACE_TO_DOOR, BROTHER,
-         0, 0, ""},
+         std::string(TO_DOOR) + "ddd wwwwww" + TO_SECOND_PLACE + SECOND_PLACE_TO_LAST + LAST_PLACE_TO_DOOR, BROTHER, 0,
+         0, ""},
         {"normal: back without the key after a detour", NORMAL, 0,
          std::string(TO_DOOR) + "ddd wwwwww" + TO_SECOND_PLACE + SECOND_PLACE_TO_DOOR, NO_KEY, 0, 0, ""},
     };
@@ -123,8 +123,8 @@ TEST_F(Level1Test, OnlyTheCellWhereTheTurnEndsCounts) {
 TEST_F(Level1Test, IntroAndCtrlZ) {
     fresh_attempt(0, EASY);
     EXPECT_TRUE(plays(play_level1, walk(std::string(".") + TO_DOOR + "[^z]")));
-    EXPECT_GBK_HAS(transcript(), told("殊不知,你将会在这个亿--点都不坑的矩阵里找到一个惊天的秘密...... ") +
-                                     "\n按任意键继续游戏\n");
+    EXPECT_GBK_HAS(transcript(),
+                   told("殊不知,你将会在这个亿--点都不坑的矩阵里找到一个惊天的秘密...... ") + "\n按任意键继续游戏\n");
     EXPECT_EQ(progress.saved.chapter_one_cleared, 0);
     EXPECT_FALSE(exists("userdata.txt"));
 

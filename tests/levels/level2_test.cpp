@@ -40,11 +40,12 @@ TEST_F(Level2Test, PlaysToEveryEnding) {
         int cleared_after;
         std::string saved;
     } cases[] = {
-        {"easy: phantom block, tp, the hole", EASY, std::string(PHANTOM) + TELEPORT + "d", HOLE + REWARD, 2, code_of(10, 2)},
-        {"normal: hollow walls, tp, the hole", NORMAL, std::string(THROUGH_HOLLOW_WALLS) + TELEPORT + "d", HOLE + REWARD, 2,
+        {"easy: phantom block, tp, the hole", EASY, std::string(PHANTOM) + TELEPORT + "d", HOLE + REWARD, 2,
          code_of(10, 2)},
-        {"hard: hollow walls, kill, the door", HARD, std::string(THROUGH_HOLLOW_WALLS) + KILL + "s .", HARD_CLEAR + REWARD, 2,
-         code_of(10, 2)},
+        {"normal: hollow walls, tp, the hole", NORMAL, std::string(THROUGH_HOLLOW_WALLS) + TELEPORT + "d",
+         HOLE + REWARD, 2, code_of(10, 2)},
+        {"hard: hollow walls, kill, the door", HARD, std::string(THROUGH_HOLLOW_WALLS) + KILL + "s .",
+         HARD_CLEAR + REWARD, 2, code_of(10, 2)},
         {"A in task 1, against the wall", NORMAL, "a", SPIKES, 1, ""},
         {"D in task 2", NORMAL, std::string(THROUGH_HOLLOW_WALLS) + "d", SPRING, 1, ""},
         {"easy: the door in task 3", EASY, std::string(PHANTOM) + TELEPORT + "s", BOUNCY_DOOR, 1, ""},
@@ -79,7 +80,7 @@ TEST_F(Level2Test, RulesInsteadOfMoves) {
         std::string path;
         const char* header;  // with the colour it is shown in
         Position player;
-    // clang-format off
+        // clang-format off
     } cases[] = {
         {"easy: the phantom block seals the way back", EASY, std::string(PHANTOM) + "w", "{13}任务2:不要向右走!", {9, 1}},
         {"easy: S in task 2 bumps", EASY, std::string(PHANTOM) + "s . x", "{13}任务2:不要向右走!", {9, 1}},
@@ -117,9 +118,11 @@ TEST_F(Level2Test, AFreshEntryForgetsTheLetters) {
 TEST_F(Level2Test, TheIntroPromptStandsBetweenEmptyLines) {
     fresh_attempt(1, NORMAL);
     plays(play_level2, "");
-    EXPECT_GBK_EQ(screen(), told("你的头上出现了一个提示:千万别手欠! 你瞬间回想起在一款名为奇葩闯关记v2.5.0的游戏里的惨痛经历...... "
-                                 "好在你积攒了足够的经验,继续努力吧!\n") +
-                                "\n按任意键继续游戏\n\n");
+    EXPECT_GBK_EQ(
+        screen(),
+        told("你的头上出现了一个提示:千万别手欠! 你瞬间回想起在一款名为奇葩闯关记v2.5.0的游戏里的惨痛经历...... "
+             "好在你积攒了足够的经验,继续努力吧!\n") +
+            "\n按任意键继续游戏\n\n");
 }
 
 }  // namespace

@@ -32,12 +32,16 @@ const std::string CLOSING = "\n按任意键返回首页\n";
 const std::string FAILED = "\n过关失败,按任意键返回主页\n";
 const std::string WRONG_CODE =
     told("你输完密码,却只听见一阵刺耳的警报声: 密码错误!密码错误! 地上突然裂开一个口子,你尖叫着掉了下去\n") + FAILED;
-const std::string POISON = told(
-    "你发现了一颗糖果,你高兴极了, 觉得多吃这些糖果能让你变成超人 你一口吞下了糖果,不久就腹痛难忍,口吐白沫 "
-    "你在闭上眼睛的最后一刻喊道:nm的这糖果有毒!!!\n") + FAILED;
-const std::string FALSE_DOOR = told(
-    "你来到门前,发现这个门的颜色有点不对! 你刚想离开,门自动打开了,里面漆黑一片 出于好奇,你往里面看去, "
-    "你在门内发现了一具s体 你刚想跑,一股巨大的吸力把你吸了进去\n") + FAILED;
+const std::string POISON =
+    told(
+        "你发现了一颗糖果,你高兴极了, 觉得多吃这些糖果能让你变成超人 你一口吞下了糖果,不久就腹痛难忍,口吐白沫 "
+        "你在闭上眼睛的最后一刻喊道:nm的这糖果有毒!!!\n") +
+    FAILED;
+const std::string FALSE_DOOR =
+    told(
+        "你来到门前,发现这个门的颜色有点不对! 你刚想离开,门自动打开了,里面漆黑一片 出于好奇,你往里面看去, "
+        "你在门内发现了一具s体 你刚想跑,一股巨大的吸力把你吸了进去\n") +
+    FAILED;
 
 // The hard-mode draws for a seed: the flower count first, then the presses.
 struct Draws {
@@ -66,9 +70,10 @@ TEST_F(Level3Test, PlaysToEveryEnding) {
         int cleared_after;
         std::string saved;
     } cases[] = {
-        {"easy: candy, flowers, stone", EASY, 2, easy_to_lock, "line 137\n", CLEAR + REWARD + CLOSING, 3, code_of(10, 3)},
-        {"normal: seven presses, flowers, monster", NORMAL, 2, normal_to_lock(7), "line 713\n", CLEAR + REWARD + CLOSING, 3,
+        {"easy: candy, flowers, stone", EASY, 2, easy_to_lock, "line 137\n", CLEAR + REWARD + CLOSING, 3,
          code_of(10, 3)},
+        {"normal: seven presses, flowers, monster", NORMAL, 2, normal_to_lock(7), "line 713\n",
+         CLEAR + REWARD + CLOSING, 3, code_of(10, 3)},
         {"hard: the drawn presses and flowers", HARD, 2, normal_to_lock(hard.presses), "line " + hard_code + "\n",
          CLEAR + REWARD + CLOSING, 3, code_of(10, 3)},
         {"a replay pays nothing", EASY, 5, easy_to_lock, "line 371\n", CLEAR + CLOSING, 5, ""},
@@ -144,8 +149,10 @@ TEST_F(Level3Test, TheCursorShowsOnlyForTheCode) {
     play_level3({watched, progress, random, folder});
     EXPECT_TRUE(t.shown_while_typing);
     EXPECT_FALSE(t.cursor_visible());
-    EXPECT_GBK_HAS(t.transcript(), told("你来到突然出现的石头前,原来它才是真正的大门! 你用手触碰上面的符文,一个显示屏凭空出现 请输入密码\n") +
-                                       "137\n");
+    EXPECT_GBK_HAS(
+        t.transcript(),
+        told("你来到突然出现的石头前,原来它才是真正的大门! 你用手触碰上面的符文,一个显示屏凭空出现 请输入密码\n") +
+            "137\n");
 }
 
 TEST_F(Level3Test, PressesCountOnlyOnceArmed) {
@@ -180,7 +187,8 @@ TEST_F(Level3Test, TheFlowersChangeTheHeader) {
         std::string header;
     } cases[] = {
         {"easy: three flowers", EASY, std::string(EASY_TO_FLOWERS) + "s", "你在地上发现了三朵小花,十分漂亮"},
-        {"hard: the drawn count", HARD, std::string(TO_PRESS_SPOT) + presses(hard.presses) + OPENED_WALL_TO_FLOWERS + "s",
+        {"hard: the drawn count", HARD,
+         std::string(TO_PRESS_SPOT) + presses(hard.presses) + OPENED_WALL_TO_FLOWERS + "s",
          "你在地上发现了" + std::to_string(hard.flowers) + "朵小花,十分漂亮,小花旁边放着一张纸条:一人站杆顶"},
     };
     for (const Case& c : cases) {

@@ -18,8 +18,7 @@ const std::string DOOR = told("你赶紧抓住机会向大门跑去,你进入了
 const std::string KILL = told(
     "你开始和发表离谱言论的怪咖争论,但他坚持不听 你气愤地输入了/kill指令 "
     "趁着怪咖倒下,尖刺都在为他悲伤,你趁机溜了出去, 进入了一片黑暗中......\n");
-const std::string SPIKE_WALL =
-    told("你发现了一面可以穿过去的刺墙,你用尽全身力气向它撞去 你进入了一片黑暗中......\n");
+const std::string SPIKE_WALL = told("你发现了一面可以穿过去的刺墙,你用尽全身力气向它撞去 你进入了一片黑暗中......\n");
 const std::string REWARD = "\n恭喜获得:[金币]x10\n";
 const std::string CLOSING = "\n按任意键返回首页\n";
 // The screen marks the colour at the start of every line.
@@ -42,10 +41,12 @@ TEST_F(Level4Test, PlaysToEveryClear) {
         std::string saved;
     } cases[] = {
         {"easy: the sum stops the walls", EASY, 3, SUM_THEN_DOOR, DOOR + REWARD + CLOSING, 4, 10, 0, code_of(10, 4)},
-        {"normal: 怪咖 is killed", NORMAL, 3, KILL_HIM, KILL + REWARD + CLOSING, 4, 10, 1, code_of(10, 4, 0, {.math_genius = true})},
-        {"hard: through the spikes in the TV's column", HARD, 3, WAIT_ON_THE_TV, SPIKE_WALL + REWARD + CLOSING, 4, 10, 1,
+        {"normal: 怪咖 is killed", NORMAL, 3, KILL_HIM, KILL + REWARD + CLOSING, 4, 10, 1,
          code_of(10, 4, 0, {.math_genius = true})},
-        {"normal: holding two keys saves turns", NORMAL, 3, "d [de] 2 [ak]", KILL + REWARD + CLOSING, 4, 10, 1, code_of(10, 4, 0, {.math_genius = true})},
+        {"hard: through the spikes in the TV's column", HARD, 3, WAIT_ON_THE_TV, SPIKE_WALL + REWARD + CLOSING, 4, 10,
+         1, code_of(10, 4, 0, {.math_genius = true})},
+        {"normal: holding two keys saves turns", NORMAL, 3, "d [de] 2 [ak]", KILL + REWARD + CLOSING, 4, 10, 1,
+         code_of(10, 4, 0, {.math_genius = true})},
         {"a replay pays nothing and saves nothing", NORMAL, 5, KILL_HIM, KILL + CLOSING, 5, 0, 1, ""},
     };
     for (const Case& c : cases) {
@@ -131,8 +132,10 @@ TEST_F(Level4Test, Headers) {
         {"the quote again, without it", NORMAL, 0, "dd e x", green(QUOTE), 1},
         {"the achievement won before", NORMAL, 1, "dd e", green(QUOTE), 1},
         {"hard: the TV grants it too", HARD, 0, "dd e", green(QUOTE + ACHIEVEMENT), 1},
-        {"the protest", NORMAL, 0, "dd e 2", green("听了怪咖的离谱发言,你十分生气,1+1=2才对!你掏出手机打算投诉,"
-               "恨不得马上喊一声‘是2!!!!!!!!’\n"), 1},
+        {"the protest", NORMAL, 0, "dd e 2",
+         green("听了怪咖的离谱发言,你十分生气,1+1=2才对!你掏出手机打算投诉,"
+               "恨不得马上喊一声‘是2!!!!!!!!’\n"),
+         1},
         {"on 怪咖", NORMAL, 0, "dd e 2 a", green("你掏出手机,却发现电视里的怪咖凭空出现了!\n"), 1},
         {"easy: the walls stopped", EASY, 0, "1 1 3", green("慢慢靠近的墙壁似乎停下了......\n"), 0},
         {"easy: the stopped walls hide the quote", EASY, 0, "1 1 3 dd e", green("慢慢靠近的墙壁似乎停下了......\n"), 0},
@@ -156,8 +159,8 @@ TEST_F(Level4Test, SpikeRowsCoverTheRoom) {
     const std::string spikes = "{8}刺刺刺刺刺刺刺刺刺刺刺刺刺刺刺\n";
     const std::string room = "{13}墙                          墙\n";
     EXPECT_GBK_EQ(colors(), "\n" + spikes + spikes + spikes + room + room + room + room +
-                                "{13}墙{9}门                {7}我{10}电    {13}墙\n" + room + room + room +
-                                room + spikes + spikes + spikes);
+                                "{13}墙{9}门                {7}我{10}电    {13}墙\n" + room + room + room + room +
+                                spikes + spikes + spikes);
 }
 
 TEST_F(Level4Test, CtrlZKeepsTheAchievement) {
@@ -177,10 +180,11 @@ TEST_F(Level4Test, TheIntroCountsTheStepsLeft) {
         SCOPED_TRACE(c.difficulty);
         fresh_attempt(3, c.difficulty);
         plays(play_level4, "");
-        EXPECT_GBK_EQ(screen(), told(std::string("你发现自己居然回到了自己的房间里 你还没高兴0.145秒钟,"
-                                                 "你两边的墙壁就突然向你压了过来 作为数学天才的你一下子就计算出你还有走") +
-                                     c.steps + "步的时间逃离这里 请动动你聪明的脑袋,尽快离开这里吧!\n") +
-                                    "\n按任意键继续游戏\n");
+        EXPECT_GBK_EQ(screen(),
+                      told(std::string("你发现自己居然回到了自己的房间里 你还没高兴0.145秒钟,"
+                                       "你两边的墙壁就突然向你压了过来 作为数学天才的你一下子就计算出你还有走") +
+                           c.steps + "步的时间逃离这里 请动动你聪明的脑袋,尽快离开这里吧!\n") +
+                          "\n按任意键继续游戏\n");
     }
 }
 

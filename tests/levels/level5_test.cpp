@@ -51,8 +51,8 @@ TEST_F(Level5Test, PlaysToEveryEnding) {
     struct Case {
         const char* name;
         Difficulty difficulty;
-        int cleared;  // progress.saved.chapter_one_cleared before
-        int gun;      // progress.saved.purchases.energy_shotgun
+        int cleared;       // progress.saved.chapter_one_cleared before
+        int gun;           // progress.saved.purchases.energy_shotgun
         int moved_before;  // progress.saved.achievements.close_chase before
         std::string path;
         std::string ending;
@@ -60,7 +60,7 @@ TEST_F(Level5Test, PlaysToEveryEnding) {
         int coins;
         std::array<int, 3> achievements;
         std::string saved;
-    // clang-format off
+        // clang-format off
     } cases[] = {
         {"easy: the monster never wakes", EASY, 4, 0, 0, from_row_1(EASY) + ABOVE_THE_MONSTER + QUIET_WAY, DOOR + REWARD,
          5, 10, {0, 0, 0}, code_of(10, 5)},
@@ -147,7 +147,7 @@ TEST_F(Level5Test, TheDarkMazeChangesUnderThePlayer) {
         Position player;
         Position at;
         const char* shown;
-    // clang-format off
+        // clang-format off
     } cases[] = {
         {"the walk-through wall is entered", NORMAL, "ssssss", {7, 1}, {7, 1}, "我"},
         {"a real wall is not", NORMAL, "d s", {1, 2}, {1, 2}, "我"},
@@ -208,8 +208,8 @@ TEST_F(Level5Test, TheBlastFrameLightsTheMonstersNeighbours) {
     struct Cell {
         Position at;
         const char* shown;
-    } cells[] = {{{7, 9}, "光"}, {{7, 10}, "光"}, {{7, 11}, "光"}, {{8, 9}, "光"}, {{8, 10}, "怪"},
-                 {{8, 11}, "光"}, {{9, 9}, "光"}, {{9, 11}, "光"}, {{6, 10}, "我"}};
+    } cells[] = {{{7, 9}, "光"},  {{7, 10}, "光"}, {{7, 11}, "光"}, {{8, 9}, "光"}, {{8, 10}, "怪"},
+                 {{8, 11}, "光"}, {{9, 9}, "光"},  {{9, 11}, "光"}, {{6, 10}, "我"}};
     for (const Cell& cell : cells) EXPECT_GBK_EQ(shown_at(grid_of(screen()), cell.at), cell.shown);
     // One more key: the matrix is blasted.
     EXPECT_TRUE(plays(play_level5, walk(from_row_1(NORMAL) + ABOVE_THE_MONSTER + WAKE + "[^s] x .")));
@@ -223,9 +223,10 @@ TEST_F(Level5Test, TheBlastFrameLightsTheMonstersNeighbours) {
 TEST_F(Level5Test, TheIntroIsToldOnlyBeforeTheFirstClear) {
     fresh_attempt(4, NORMAL);
     plays(play_level5, "");
-    EXPECT_GBK_EQ(screen(), told("你来到了一个黑暗的空间,你根本看不清前面有什么东西, 回去的路也被阻断了,你只能在黑暗中继续探索 "
-                                 "你只能看到以自己为中心一定范围内的路况 你只能尽可能快地离开了...\n") +
-                                "\n按任意键继续游戏\n");
+    EXPECT_GBK_EQ(screen(),
+                  told("你来到了一个黑暗的空间,你根本看不清前面有什么东西, 回去的路也被阻断了,你只能在黑暗中继续探索 "
+                       "你只能看到以自己为中心一定范围内的路况 你只能尽可能快地离开了...\n") +
+                      "\n按任意键继续游戏\n");
 }
 
 }  // namespace

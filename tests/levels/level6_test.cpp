@@ -31,12 +31,12 @@ std::string picture(std::initializer_list<const char*> rows) {
         cells = cells.substr(0, cells.find_last_not_of('.') + 1);
         for (char cell : cells) {
             switch (cell) {
-            case '#': screen += "墙"; break;
-            case 'D': screen += "门"; break;
-            case '@': screen += "我"; break;
-            case '*': screen += "刺"; break;
-            case 'M': screen += "怪"; break;
-            default: screen += "  ";
+                case '#': screen += "墙"; break;
+                case 'D': screen += "门"; break;
+                case '@': screen += "我"; break;
+                case '*': screen += "刺"; break;
+                case 'M': screen += "怪"; break;
+                default: screen += "  ";
             }
         }
         screen += "\n";
@@ -46,13 +46,13 @@ std::string picture(std::initializer_list<const char*> rows) {
 
 // The maze as it starts, rows 0 to 8 (row 8's false walls look like walls).
 std::string maze_rows(const char* row1) {
-    return picture({"######D########", row1, "#####.###.###.#", "#.#.###.#.....#", "#.........#...#",
-                    "##.#..##.#..###", "#....#....#...#", "#.#.#...##.##.#", "#..#.#.##.....#"});
+    return picture({"######D########", row1, "#####.###.###.#", "#.#.###.#.....#", "#.........#...#", "##.#..##.#..###",
+                    "#....#....#...#", "#.#.#...##.##.#", "#..#.#.##.....#"});
 }
 
 // The elevator shaft: the car with its door on top, waiting in rows 9 to 12.
-const std::string SHAFT = picture({"############D##", "...........#.#.", "...........#.#.", "...........###.",
-                                   "...............", "###############"});
+const std::string SHAFT = picture(
+    {"############D##", "...........#.#.", "...........#.#.", "...........###.", "...............", "###############"});
 
 // The three frames of the ride: the car sinks a row a frame and ends on the
 // bottom border; spikes and the false walls are blanks.

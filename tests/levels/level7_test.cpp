@@ -52,15 +52,18 @@ const std::string VICTORY = told(
     "正当你为子弹变成负数而懊恼的时候,你发现因为数据越界,你的子弹数变成了无穷大 "
     "你用尽全力干掉了这个boss,身后的尖刺也追了上来 你赶紧跑进了门里,你掉入了一个大管道内 "
     "这又是哪里?应该怎样才能逃出去呢? 敬请期待:[第二章节:管道追踪]\n");
-const std::string SLAPPED = told(
-    "规则突然变了一个颜色,你被boss一巴掌轰飞了出去 boss趁机瞬移到了地图外面 过关失败\n\n按任意键返回首页\n");
+const std::string SLAPPED =
+    told("规则突然变了一个颜色,你被boss一巴掌轰飞了出去 boss趁机瞬移到了地图外面 过关失败\n\n按任意键返回首页\n");
 const std::string SPIKED = told("你被boss召唤的尖刺扎到了 过关失败\n\n按任意键继续游戏\n");
-const std::string EXPLODED = told("你试图违反规则2使用自己的[能量手枪],结果它炸膛了 你被炸回了重生点\n\n按任意键继续游戏\n");
+const std::string EXPLODED =
+    told("你试图违反规则2使用自己的[能量手枪],结果它炸膛了 你被炸回了重生点\n\n按任意键继续游戏\n");
 const std::string EJECTOR = "{11}原来,黄色子弹里装的是退弹器,把你的子弹退成了负数(提示:按Ctrl+Z可以重开)\n";
 const std::string RULE_1 = "{10}规则1:不要捡黄色的子弹!\n";
 const std::string RULE_2 = "{10}规则2:触发boss前,不要试图使用任何武器!\n";
 
-std::string without_colours(const std::string& text) { return std::regex_replace(text, std::regex("\\{[0-9]+\\}"), ""); }
+std::string without_colours(const std::string& text) {
+    return std::regex_replace(text, std::regex("\\{[0-9]+\\}"), "");
+}
 
 // From the last frame whose header starts with this count on.
 std::string frame_with(const std::string& transcript, const std::string& count) {
@@ -137,10 +140,11 @@ TEST_F(Level7Test, WithoutTheShotgunItRefusesAndReturnsUnasked) {
 TEST_F(Level7Test, TheIntroThenTheFirstFrameDarkAroundTheStart) {
     armed_attempt(6, NORMAL);
     EXPECT_FALSE(plays(play_level7, walk(".")));
-    EXPECT_GBK_HAS(transcript(), told("你乘坐电梯来到了下一个矩阵 这个矩阵比其他的都大了很多,明显不对劲! 你拿起随身携带的装备 "
-                                      "看来,今天肯定要打一场硬仗了...... 温馨提示:此关为boss关,会融合前面所有关卡的特性,"
-                                      "请做好准备\n") +
-                                     "\n按任意键开始挑战!\n");
+    EXPECT_GBK_HAS(transcript(),
+                   told("你乘坐电梯来到了下一个矩阵 这个矩阵比其他的都大了很多,明显不对劲! 你拿起随身携带的装备 "
+                        "看来,今天肯定要打一场硬仗了...... 温馨提示:此关为boss关,会融合前面所有关卡的特性,"
+                        "请做好准备\n") +
+                       "\n按任意键开始挑战!\n");
     EXPECT_GBK_HAS(colors(), "{13}剩余弹药:0\n" + RULE_1 + RULE_2 + "{9}墙门墙{10}墙{8}????");
     auto grid = grid_of(screen());
     EXPECT_EQ(player_in(grid), (Position{1, 1}));
@@ -216,8 +220,8 @@ TEST_F(Level7Test, AfterTheFirstClearTheMainMenuOpensChapterTwo) {
 
 TEST_F(Level7Test, AFirstHitWithoutTheOverflowLoses) {
     armed_attempt(7, NORMAL);
-    std::string shown = transcript_in_colour(
-        walk(std::string(BESIDE_THE_YELLOW_BULLET) + AROUND_THE_YELLOW_BULLET + SHOOT_DOWN + "."));
+    std::string shown =
+        transcript_in_colour(walk(std::string(BESIDE_THE_YELLOW_BULLET) + AROUND_THE_YELLOW_BULLET + SHOOT_DOWN + "."));
     std::string struck = frame_with(shown, "-1");
     ASSERT_FALSE(struck.empty());
     EXPECT_GBK_HAS(struck, EJECTOR + "{12}规则3:不要攻击boss!\n");
@@ -272,7 +276,7 @@ TEST_F(Level7Test, TheMonstersCatch) {
         Difficulty difficulty;
         std::string path;
         Position player_after;
-    // clang-format off
+        // clang-format off
     } cases[] = {
         {"before the spike wall both are sent back", NORMAL, "sssddsdddd", {3, 1}},
         {"once the wall has started only the message (hard)", HARD, "sssddsddd.ds.ss.sd.dd.ds.ssdddd.ss.ss.s.", {17, 15}},
@@ -291,8 +295,8 @@ TEST_F(Level7Test, TheMonstersCatch) {
 TEST_F(Level7Test, TheSpikeWallKillsOnlyWhoStepsOntoIt) {
     armed_attempt(7, NORMAL);
     // Into the band, then stand still at (14, 22) while the wall passes.
-    std::string standing = std::string(BESIDE_THE_YELLOW_BULLET) + ONTO_THE_YELLOW_BULLET + INTO_THE_BAND +
-                           std::string(23, '.');
+    std::string standing =
+        std::string(BESIDE_THE_YELLOW_BULLET) + ONTO_THE_YELLOW_BULLET + INTO_THE_BAND + std::string(23, '.');
     EXPECT_FALSE(plays(play_level7, walk(standing)));
     auto grid = grid_of(screen());
     EXPECT_EQ(player_in(grid), (Position{14, 22}));

@@ -58,11 +58,13 @@ Position player_in(const std::string& frame) {
 }
 
 const std::string CRASHED =
-    told("你一头撞在了墙壁上,喷气背包轰隆一声爆炸 你被强大的冲击波炸上了天,甚至把游戏地图都撞出了一个大洞... 过关失败\n") +
+    told(
+        "你一头撞在了墙壁上,喷气背包轰隆一声爆炸 你被强大的冲击波炸上了天,甚至把游戏地图都撞出了一个大洞... 过关失败\n") +
     "\n按任意键返回首页\n";
 const std::string WRONG_ANSWER =
-    told("你对自己的计算能力很有信心 你自信地选择了自己认为正确的计算结果,却惨遭失败 评价:建议买一本口算大通关进行练习 "
-         "过关失败\n") +
+    told(
+        "你对自己的计算能力很有信心 你自信地选择了自己认为正确的计算结果,却惨遭失败 评价:建议买一本口算大通关进行练习 "
+        "过关失败\n") +
     "\n按任意键返回首页\n";
 const std::string CLEARED =
     told("你终于看到了管道的尽头 你放下了喷气背包,向着管道尽头的一扇门走去 你瞬间被一股强大的吸力吸了进去...\n") +
@@ -89,8 +91,8 @@ TEST_F(Level8Test, TheFirstFrameWaitsForAKey) {
     std::string walls;
     for (int i = 0; i < 20; ++i) walls += "墙";
     std::string side = "{10}墙\n";
-    EXPECT_GBK_EQ(colors(), "{13}按W上升 碰到墙壁就会G\n{9}累计里程:0\n{10}" + walls + "\n" + side + side + side + side +
-                                side + "{10}墙{9}喷{7}我\n" + side + side + side + side + side + side + side +
+    EXPECT_GBK_EQ(colors(), "{13}按W上升 碰到墙壁就会G\n{9}累计里程:0\n{10}" + walls + "\n" + side + side + side +
+                                side + side + "{10}墙{9}喷{7}我\n" + side + side + side + side + side + side + side +
                                 "{10}" + walls + "\n");
 }
 
@@ -249,7 +251,8 @@ TEST_F(Level8Test, TheFirstClearCompletesBothChapters) {
         menu_pass(game());
         menu_pass(game());
     });
-    EXPECT_GBK_HAS(colors(), "{10}第一章节:矩阵探秘(已通关)\n{10}第二章节:管道追踪(已通关)\n{8}第三章节:暂未解锁(8/16)\n");
+    EXPECT_GBK_HAS(colors(),
+                   "{10}第一章节:矩阵探秘(已通关)\n{10}第二章节:管道追踪(已通关)\n{8}第三章节:暂未解锁(8/16)\n");
 }
 
 }  // namespace

@@ -28,7 +28,8 @@ inline std::string walk(std::string_view path) {
             session += "key enter\n";
         } else if (ch == '[') {
             session += "key";
-            for (++i; path[i] != ']'; ++i) session += path[i] == '^' ? std::string(" ctrl") : " " + std::string(1, path[i]);
+            for (++i; path[i] != ']'; ++i)
+                session += path[i] == '^' ? std::string(" ctrl") : " " + std::string(1, path[i]);
             session += "\n";
         } else {
             session += "key " + std::string(1, ch) + "\n";

@@ -29,7 +29,7 @@ TEST_F(MonsterTest, TearsTwoCellsTowardThePlayerAndStaysInTheGrid) {
         Position player;
         Position landing;
         std::vector<int> cells;
-    // clang-format off
+        // clang-format off
     } cases[] = {
         {"up first, through the walls", {4, 2}, {0, 0}, {2, 2},
          row_major({{1, 1, 1, 1, 1}, {1, 1, 1, 1, 1}, {1, 1, 5, 1, 1}, {1, 1, 0, 1, 1}, {1, 1, 0, 1, 1}})},
@@ -70,10 +70,9 @@ TEST_F(MonsterTest, TheShotHitsInLineAtMostTwoCellsAhead) {
         Position target;
         bool hit;
     } cases[] = {
-        {"ctrl d", {5, 7}, true},  {"ctrl d", {5, 6}, true},   {"ctrl d", {5, 8}, false},
-        {"ctrl d", {5, 3}, false}, {"ctrl d", {6, 6}, false},  {"ctrl a", {5, 3}, true},
-        {"ctrl s", {7, 5}, true},  {"ctrl s", {3, 5}, false},  {"ctrl w", {3, 5}, true},
-        {"ctrl w", {5, 5}, false}, {"d", {5, 6}, false},        {"ctrl d s", {7, 5}, true},
+        {"ctrl d", {5, 7}, true},  {"ctrl d", {5, 6}, true},  {"ctrl d", {5, 8}, false}, {"ctrl d", {5, 3}, false},
+        {"ctrl d", {6, 6}, false}, {"ctrl a", {5, 3}, true},  {"ctrl s", {7, 5}, true},  {"ctrl s", {3, 5}, false},
+        {"ctrl w", {3, 5}, true},  {"ctrl w", {5, 5}, false}, {"d", {5, 6}, false},      {"ctrl d s", {7, 5}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.keys) + " at " + std::to_string(c.target.row) + "," + std::to_string(c.target.col));

@@ -89,7 +89,7 @@ TEST(FramePipeline, WhatTheConsoleMayNotShowAnyMoreIsSentAgain) {
         void (*change)(FramePipeline&);
         bool fresh;
         std::vector<std::string> changed;  // when not fresh
-    // clang-format off
+        // clang-format off
     } cases[] = {
         {"a resize", [](FramePipeline& s) { s.resize({6, 12}); }, true, {}},
         {"forgotten (after a stop)", [](FramePipeline& s) { s.forget(); }, true, {}},

@@ -53,7 +53,7 @@ TEST(FramedTerminal, EveryWaitShowsTheScreenFirst) {
         const char* what;
         void (*wait)(StepLog&);
         const char* steps;
-    // clang-format off
+        // clang-format off
     } cases[] = {
         {"a key", [](StepLog& t) { t.wait_key(); }, "input flush key "},
         {"a line", [](StepLog& t) { std::string line; t.read_line(line); }, "input flush-for-line read "},
@@ -77,7 +77,7 @@ TEST(FramedTerminal, OnlySleepsKeepThePace) {
         const char* what;
         void (*between)(StepLog&);
         std::int64_t second_deadline;  // the first ends at 30 ms, the second starts at 35
-    // clang-format off
+        // clang-format off
     } cases[] = {
         {"nothing", [](StepLog&) {}, 60 * MS},
         {"a key wait", [](StepLog& t) { t.wait_key(); }, 65 * MS},

@@ -12,9 +12,10 @@
 namespace qbx::platform {
 
 void PrintTo(const KeyEvent& e, std::ostream* os) {
-    static const char* const kinds[] = {"press", "repeat", "release", "tap", "focus_in",
-                                        "focus_out", "flags_reply", "attributes_reply",
-                                        "synchronized_output_reply", "version_reply"};
+    static const char* const kinds[] = {"press",        "repeat",           "release",
+                                        "tap",          "focus_in",         "focus_out",
+                                        "flags_reply",  "attributes_reply", "synchronized_output_reply",
+                                        "version_reply"};
     *os << kinds[e.kind] << "{code " << e.code << ", vk " << e.vk << (e.modifier ? ", modifier" : "")
         << (e.ctrl ? ", ctrl" : "") << "}";
 }
@@ -208,7 +209,7 @@ TEST(KeyDecoder, OnlyKeystrokesEndAWait) {
         const char* bytes;
         KeyMode mode;
         bool ends_wait;
-    // clang-format off
+        // clang-format off
     } cases[] = {
         {"\x1b[97u", X, true},        {"\x1b[97;1:2u", X, true},  {"\x1b[A", X, true},
         {"\x1b[57399u", X, true},     {"a", F, true},              {"\x1b[A", F, true},

@@ -21,7 +21,7 @@ TEST_F(SaveCodeTest, EncodesEveryPosition) {
         const char* code;
     } cases[] = {
         {{0, 0, 0, achievements(0, 0, 0), purchases(0, 0)}, "Q0000"},
-        {{95, 1, 0, achievements(1, 0, 0), purchases(0, 0)}, "Pa100"},   // the units are lost
+        {{95, 1, 0, achievements(1, 0, 0), purchases(0, 0)}, "Pa100"},  // the units are lost
         {{250, 7, 1, achievements(1, 1, 1), purchases(1, 0)}, "Mg71a"},
         {{259, 7, 1, achievements(1, 1, 1), purchases(1, 1)}, "Mg73a"},  // the last character is 250
         {{900, 3, 0, achievements(0, 1, 0), purchases(0, 1)}, "Mc220"},  // 260 and more stay on 250
@@ -39,7 +39,7 @@ TEST_F(SaveCodeTest, DecodesTypedCodes) {
         SavedProgress saved;
         bool bad_achievements, bad_purchases;  // "读入数据错误" for each
         bool bad_level_count;                  // error 0x01
-    // clang-format off
+        // clang-format off
     } cases[] = {
         {"Q0000", {0, 0, 0, achievements(0, 0, 0), purchases(0, 0)}, false, false, false},
         {"Ag71a", {100, 7, 1, achievements(1, 1, 1), purchases(1, 0)}, false, false, false},
@@ -85,10 +85,12 @@ TEST_F(SaveCodeTest, EveryRecordComesBackFromItsCode) {
                 for (int won = 0; won < 8; ++won)
                     for (int bought = 0; bought < 4; ++bought) {
                         const SavedProgress saved{tens * 10, chapter_one, chapter_two,
-                                                  achievements(won & 1, won & 2, won & 4), purchases(bought & 1, bought & 2)};
+                                                  achievements(won & 1, won & 2, won & 4),
+                                                  purchases(bought & 1, bought & 2)};
                         const std::string code = save_code(saved);
                         const DecodedCode decoded = decode_save_code(code);
-                        ASSERT_FALSE(decoded.bad_achievements || decoded.bad_purchases || decoded.bad_level_count) << code;
+                        ASSERT_FALSE(decoded.bad_achievements || decoded.bad_purchases || decoded.bad_level_count)
+                            << code;
                         ASSERT_TRUE(decoded.saved == saved) << code;
                     }
 }

@@ -27,7 +27,8 @@ void print_screen(VTermScreen* screen, int rows, int columns) {
     std::string out = "=== frame\n";
     std::string text(static_cast<std::size_t>(columns) * 4, '\0');
     for (int row = 0; row < rows; ++row) {
-        std::size_t length = vterm_screen_get_text(screen, text.data(), text.size(), VTermRect{row, row + 1, 0, columns});
+        std::size_t length =
+            vterm_screen_get_text(screen, text.data(), text.size(), VTermRect{row, row + 1, 0, columns});
         std::string line = text.substr(0, length);
         line.erase(line.find_last_not_of(' ') + 1);
         out += line + "\n";

@@ -89,9 +89,7 @@ void GameTest::SetUp() {
     progress = {};
 }
 
-void GameTest::TearDown() {
-    std::filesystem::remove_all(dir_);
-}
+void GameTest::TearDown() { std::filesystem::remove_all(dir_); }
 
 platform::VirtualTerminal& GameTest::script(const std::string& session, bool mark_colours) {
     console_.reset();

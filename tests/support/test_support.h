@@ -22,9 +22,9 @@ namespace qbx {
 // Difficulties by name in traces and failure messages.
 inline std::ostream& operator<<(std::ostream& out, Difficulty difficulty) {
     switch (difficulty) {
-    case Difficulty::easy: return out << "easy";
-    case Difficulty::normal: return out << "normal";
-    case Difficulty::hard: return out << "hard";
+        case Difficulty::easy: return out << "easy";
+        case Difficulty::normal: return out << "normal";
+        case Difficulty::hard: return out << "hard";
     }
     return out << static_cast<int>(difficulty);
 }

@@ -97,9 +97,8 @@ class EmulatedWatch : public GameTest {};
 TEST_F(EmulatedWatch, TheTerminalShowsTheFramesTheKeysGoTo) {
     // Laid out for a UTF-8 terminal, as the viewer's console is.
     const platform::TerminalEncoding utf8_terminal("UTF-8");
-    const RecordedRun run = RecordedRun::play(
-        session_file("levels_1_to_3"), whole_game(),
-        [&](std::uint16_t glyph) { return utf8_terminal.columns(glyph); });
+    const RecordedRun run = RecordedRun::play(session_file("levels_1_to_3"), whole_game(),
+                                              [&](std::uint16_t glyph) { return utf8_terminal.columns(glyph); });
     ASSERT_EQ(run.levels().size(), 3u);
     const ScreenSize size{40, 100};
     const std::vector<Step> steps = {

@@ -148,7 +148,8 @@ TEST(LevelNamedIn, FindsTheLevelNumeral) {
     const struct {
         const char* text;
         int level;
-    } cases[] = {{"新·奇葩闯关记\n第三关:我的密码!\n", 3}, {"第八关:计算小能手", 8}, {"第一章节", 0}, {"第", 0}, {"", 0}};
+    } cases[] = {
+        {"新·奇葩闯关记\n第三关:我的密码!\n", 3}, {"第八关:计算小能手", 8}, {"第一章节", 0}, {"第", 0}, {"", 0}};
     for (const auto& c : cases) EXPECT_EQ(level_named_in(c.text), c.level) << utf8(c.text);
 }
 

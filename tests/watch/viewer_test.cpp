@@ -15,7 +15,7 @@ TEST(ViewerCommands, ReadsTheKeysATerminalSends) {
     const struct {
         std::string bytes;
         std::vector<Command> commands;
-    // clang-format off
+        // clang-format off
     } cases[] = {
         {" +=-_.,", {{Command::pause}, {Command::faster}, {Command::faster}, {Command::slower}, {Command::slower},
                      {Command::step_forward}, {Command::step_back}}},
@@ -40,9 +40,9 @@ TEST(IdleLimit, IsWholeOrDecimalSecondsUpToAnHour) {
     const struct {
         const char* written;
         std::optional<long long> ms;
-    } cases[] = {{"2", 2000},  {"0", 0},          {"0.5", 500},        {"1.25", 1250},       {"3600", 3'600'000},
-                 {"3601", {}}, {"3600.001", {}},  {"", {}},            {".5", {}},           {"5.", {}},
-                 {"-1", {}},   {"1e3", {}},       {"0.0001", {}},      {"99999", {}},        {"2 ", {}}};
+    } cases[] = {{"2", 2000},  {"0", 0},         {"0.5", 500},   {"1.25", 1250}, {"3600", 3'600'000},
+                 {"3601", {}}, {"3600.001", {}}, {"", {}},       {".5", {}},     {"5.", {}},
+                 {"-1", {}},   {"1e3", {}},      {"0.0001", {}}, {"99999", {}},  {"2 ", {}}};
     for (const auto& c : cases) EXPECT_EQ(idle_limit_ms(c.written), c.ms) << c.written;
 }
 
@@ -94,8 +94,10 @@ TEST_F(ViewerTest, SpeedChangesThePace) {
         Command::Kind key;
         long long real_ms;
         const char* shown;
-    } cases[] = {{1, Command::faster, 10000, "2x"}, {5, Command::faster, 20000 / 16, "16x"},
-                 {2, Command::slower, 80000, "0.25x"}, {3, Command::slower, 80000, "0.25x"}};
+    } cases[] = {{1, Command::faster, 10000, "2x"},
+                 {5, Command::faster, 20000 / 16, "16x"},
+                 {2, Command::slower, 80000, "0.25x"},
+                 {3, Command::slower, 80000, "0.25x"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shown);
         Viewer viewer(run(), DEFAULT_IDLE_LIMIT_MS);

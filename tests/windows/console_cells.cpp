@@ -121,8 +121,7 @@ int main(int argc, char** argv) {
         ReadBackConsole console(game, argv[2]);
         try {
             qbx::run_game(console, qbx::platform::SaveFolder());  // the folder it is started in
-        } catch (const ScriptEnd&) {
-        }
+        } catch (const ScriptEnd&) {}
     }
     restore_console_font();  // as it is when the program ends
     std::ofstream(argv[2], std::ios::binary | std::ios::app)

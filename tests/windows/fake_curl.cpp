@@ -14,8 +14,8 @@
 
 int wmain(int argc, wchar_t** argv) {
     // The build of the checks keeps the default web host.
-    const wchar_t* expected[] = {L"-s", L"-m", L"10", L"--max-filesize", L"65536",
-                                 L"https://qbx.example.org/qbx/data.txt"};
+    const wchar_t* expected[] = {
+        L"-s", L"-m", L"10", L"--max-filesize", L"65536", L"https://qbx.example.org/qbx/data.txt"};
     constexpr int ARGUMENTS = sizeof expected / sizeof expected[0];
     if (argc != ARGUMENTS + 1) return 2;
     for (int i = 0; i < ARGUMENTS; ++i)

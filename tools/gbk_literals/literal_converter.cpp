@@ -15,8 +15,7 @@ namespace {
 class GbkEncoder {
 public:
     GbkEncoder() : cd_(iconv_open("GBK", "UTF-8")) {
-        if (cd_ == reinterpret_cast<iconv_t>(-1))
-            throw std::runtime_error("iconv cannot convert UTF-8 to GBK");
+        if (cd_ == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("iconv cannot convert UTF-8 to GBK");
     }
     ~GbkEncoder() { iconv_close(cd_); }
     GbkEncoder(const GbkEncoder&) = delete;
@@ -45,10 +44,14 @@ std::size_t utf8_char(std::string_view s, char32_t& code) {
     const unsigned char lead = byte(0);
     std::size_t length;
     char32_t min;
-    if (lead >= 0xC2 && lead <= 0xDF) length = 2, min = 0x80, code = lead & 0x1F;
-    else if (lead >= 0xE0 && lead <= 0xEF) length = 3, min = 0x800, code = lead & 0x0F;
-    else if (lead >= 0xF0 && lead <= 0xF4) length = 4, min = 0x10000, code = lead & 0x07;
-    else return 0;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        length = 2, min = 0x80, code = lead & 0x1F;
+    else if (lead >= 0xE0 && lead <= 0xEF)
+        length = 3, min = 0x800, code = lead & 0x0F;
+    else if (lead >= 0xF0 && lead <= 0xF4)
+        length = 4, min = 0x10000, code = lead & 0x07;
+    else
+        return 0;
     if (s.size() < length) return 0;
     for (std::size_t i = 1; i < length; ++i) {
         if ((byte(i) & 0xC0) != 0x80) return 0;
@@ -97,8 +100,7 @@ std::string code_point_name(char32_t code) {
 
 bool is_identifier_char(char c) {
     const auto u = static_cast<unsigned char>(c);
-    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' ||
-           u >= 0x80;
+    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' || u >= 0x80;
 }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -321,7 +323,10 @@ private:
         char32_t code = 0;
         for (std::size_t k = 0; k < digits; ++k) {
             const char d = at(i + 2 + k);
-            const int v = is_digit(d) ? d - '0' : (d >= 'a' && d <= 'f') ? d - 'a' + 10 : (d >= 'A' && d <= 'F') ? d - 'A' + 10 : -1;
+            const int v = is_digit(d)              ? d - '0'
+                          : (d >= 'a' && d <= 'f') ? d - 'a' + 10
+                          : (d >= 'A' && d <= 'F') ? d - 'A' + 10
+                                                   : -1;
             if (v < 0) {  // not a well-formed name: the compiler will say so
                 out_.text.append(src_.substr(i, 2));
                 return i + 2;
@@ -354,8 +359,8 @@ private:
         const std::size_t end = suffix_end(close + closing.size());
         const std::string_view content = src_.substr(paren + 1, close - paren - 1);
         open_piece();
-        const bool ascii = std::none_of(content.begin(), content.end(),
-                                        [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+        const bool ascii =
+            std::none_of(content.begin(), content.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
         if (!convert || ascii) {
             run_prefixed_ = run_prefixed_ || !convert;
             const std::size_t out_begin = out_.text.size();

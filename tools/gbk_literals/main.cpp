@@ -25,8 +25,7 @@ int main(int argc, char** argv) {
     source << in.rdbuf();
 
     const gbk_literals::Conversion result = gbk_literals::convert_literals(source.str());
-    for (const auto& e : result.errors)
-        std::cerr << shown << ':' << e.line << ": error: " << e.what << '\n';
+    for (const auto& e : result.errors) std::cerr << shown << ':' << e.line << ": error: " << e.what << '\n';
     if (!result.errors.empty()) return 1;
 
     std::error_code ignored;

@@ -14,8 +14,8 @@ namespace qbx::platform {
 class AnsiScreen : public FramePipeline {
 public:
     AnsiScreen(const TerminalEncoding& encoding, ScreenSize window)
-        : FramePipeline(window, [&encoding](std::uint16_t glyph) { return encoding.columns(glyph); },
-                        CellMatch::by_look),
+        : FramePipeline(
+              window, [&encoding](std::uint16_t glyph) { return encoding.columns(glyph); }, CellMatch::by_look),
           painter_(encoding) {}
 
     // The bytes that bring the terminal up to date; empty when it is. For

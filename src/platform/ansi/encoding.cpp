@@ -115,8 +115,7 @@ const TerminalEncoding::Glyph& TerminalEncoding::look_up(std::uint16_t code) con
     const int lead = code >> 8;
     const int trail = code & 0xFF;
     static const Glyph NONE{"?", 1};
-    if (!is_gbk_lead(static_cast<unsigned char>(lead)) || !is_gbk_trail(static_cast<unsigned char>(trail)))
-        return NONE;
+    if (!is_gbk_lead(static_cast<unsigned char>(lead)) || !is_gbk_trail(static_cast<unsigned char>(trail))) return NONE;
     if (glyphs_.empty()) glyphs_.resize(static_cast<std::size_t>(0xFE - 0x81 + 1) * TRAILS);
     Glyph& g = glyphs_[static_cast<std::size_t>(lead - 0x81) * TRAILS + (trail - 0x40)];
     if (g.columns != 0) return g;

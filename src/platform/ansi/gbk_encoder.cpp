@@ -8,7 +8,11 @@ std::pair<char32_t, std::size_t> next_code_point(std::string_view text) {
     if (text.empty()) return {0, 0};
     auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     unsigned char first = byte(0);
-    std::size_t length = first < 0x80 ? 1 : first >= 0xF0 && first < 0xF8 ? 4 : first >= 0xE0 ? 3 : first >= 0xC2 ? 2 : 0;
+    std::size_t length = first < 0x80                    ? 1
+                         : first >= 0xF0 && first < 0xF8 ? 4
+                         : first >= 0xE0                 ? 3
+                         : first >= 0xC2                 ? 2
+                                                         : 0;
     if (length == 0 || length > text.size()) return {0, 0};
     char32_t c = length == 1 ? first : first & (0x7F >> length);
     for (std::size_t i = 1; i < length; ++i) {

@@ -113,8 +113,8 @@ void ScreenPainter::encode(const Frame& frame) {
     if (hide) codes += "\x1b[?25l";
     // From this row down every row is what the terminal's erase gives.
     int blank_from = size.rows;
-    while (blank_from > 0 && std::all_of(&want.grid.at(blank_from - 1, 0), &want.grid.at(blank_from - 1, 0) + size.columns,
-                                         erased))
+    while (blank_from > 0 &&
+           std::all_of(&want.grid.at(blank_from - 1, 0), &want.grid.at(blank_from - 1, 0) + size.columns, erased))
         --blank_from;
     for (int row = 0; row < size.rows; ++row)
         if (paint_row(frame, row, row + 1 >= blank_from, codes, places)) break;
@@ -161,9 +161,8 @@ bool ScreenPainter::paint_row(const Frame& frame, int row, bool rest_blank, std:
                 move_to(row, start, alternative);
                 if (attribute_ < 0 || background(attribute_) != 0) set_attribute(7, alternative);
                 alternative += csi(shift, 'P');
-                bool erased_below = paint_cells(
-                    wanted, dirty_cells(wanted, moved.data(), columns, true, frame.match), row, rest_blank, alternative,
-                    alternative_places);
+                bool erased_below = paint_cells(wanted, dirty_cells(wanted, moved.data(), columns, true, frame.match),
+                                                row, rest_blank, alternative, alternative_places);
                 if (alternative.size() < best.size()) {
                     best = std::move(alternative);
                     best_places = alternative_places + 1;
@@ -181,8 +180,7 @@ bool ScreenPainter::paint_row(const Frame& frame, int row, bool rest_blank, std:
 std::vector<bool> ScreenPainter::dirty_cells(const Cell* wanted, const Cell* shown, int columns, bool known,
                                              CellMatch match) {
     std::vector<bool> dirty(static_cast<std::size_t>(columns));
-    for (int c = 0; c < columns; ++c)
-        dirty[c] = !known || !shows_already(match, wanted[c], shown[c]);
+    for (int c = 0; c < columns; ++c) dirty[c] = !known || !shows_already(match, wanted[c], shown[c]);
     // A wide glyph is written whole, and one half written over takes the
     // other half with it on the terminal.
     for (int c = 0; c < columns; ++c) {
@@ -215,8 +213,7 @@ std::vector<int> ScreenPainter::shift_starts(const std::vector<bool>& dirty) {
 // False where the deletion would cut a wide glyph in two, or would move
 // one onto the cursor's cell, which kitty then drops.
 bool ScreenPainter::shift_left(const Cell* shown, int columns, int start, int shift, std::vector<Cell>& moved) {
-    if (start + shift >= columns || shown[start].part == Cell::wide_right ||
-        shown[start + shift].part != Cell::whole)
+    if (start + shift >= columns || shown[start].part == Cell::wide_right || shown[start + shift].part != Cell::whole)
         return false;
     std::copy(shown, shown + start, moved.begin());
     std::copy(shown + start + shift, shown + columns, moved.begin() + start);
@@ -288,7 +285,8 @@ void ScreenPainter::set_attribute(int attribute, std::string& codes) {
 void ScreenPainter::move_to(int row, int column, std::string& codes) {
     if (row == cursor_row_ && column == cursor_column_) return;
     std::string best = row == 0 && column == 0 ? "\x1b[H"
-                       : "\x1b[" + std::to_string(row + 1) + (column > 0 ? ";" + std::to_string(column + 1) : "") + "H";
+                                               : "\x1b[" + std::to_string(row + 1) +
+                                                     (column > 0 ? ";" + std::to_string(column + 1) : "") + "H";
     if (cursor_row_ >= 0) {
         // Along the cursor's row to the column, then up or down.
         std::string along = column == 0 && control_moves_ ? "\r" : csi(column + 1, 'G');
@@ -300,9 +298,9 @@ void ScreenPainter::move_to(int row, int column, std::string& codes) {
         if (cursor_column_ >= 0 && column < cursor_column_) consider(std::string(cursor_column_ - column, '\b'));
         // In raw output a line feed only moves down, and never scrolls here.
         std::string down = row == cursor_row_ + 1 && control_moves_ ? "\n"
-                           : row > cursor_row_   ? csi(row - cursor_row_, 'B')
-                           : row < cursor_row_   ? csi(cursor_row_ - row, 'A')
-                                                 : "";
+                           : row > cursor_row_                      ? csi(row - cursor_row_, 'B')
+                           : row < cursor_row_                      ? csi(cursor_row_ - row, 'A')
+                                                                    : "";
         if (down.size() + along.size() < best.size()) best = along + down;
     }
     codes += best;

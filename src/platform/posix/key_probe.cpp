@@ -14,9 +14,9 @@ std::int64_t probe_deadline() { return monotonic_ns() + KEY_PROBE_MS * 1'000'000
 // Takes the answers among the events; the others go to `others`.
 void take(TerminalProbe::Heard& heard, const std::vector<KeyEvent>& events, std::vector<KeyEvent>* others) {
     for (const KeyEvent& e : events) {
-        const bool answer = !heard.complete && (e.kind == KeyEvent::flags_reply ||
-                                                e.kind == KeyEvent::synchronized_output_reply ||
-                                                e.kind == KeyEvent::version_reply || e.kind == KeyEvent::attributes_reply);
+        const bool answer =
+            !heard.complete && (e.kind == KeyEvent::flags_reply || e.kind == KeyEvent::synchronized_output_reply ||
+                                e.kind == KeyEvent::version_reply || e.kind == KeyEvent::attributes_reply);
         if (!answer) {
             if (others) others->push_back(e);
             continue;

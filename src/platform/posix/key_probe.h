@@ -49,7 +49,7 @@ public:
         int flags = -1;               // of the last kitty flags answer, -1 when none came
         int synchronized_output = 0;  // the state of mode 2026, 0 when not known
         TerminalKind kind = TerminalKind::unknown;
-        bool complete = false;        // the device attributes came: every answer is in
+        bool complete = false;  // the device attributes came: every answer is in
     };
 
 private:

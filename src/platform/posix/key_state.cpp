@@ -38,8 +38,7 @@ void KeyState::apply(const KeyEvent& e, std::int64_t now_ms) {
         case KeyEvent::focus_out:  // releases made elsewhere are never reported
             release_all();
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

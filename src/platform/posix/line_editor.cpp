@@ -189,7 +189,7 @@ std::string LineEditor::take(std::string_view bytes, int quiet_ms) {
             case CTRL_U: erase_from(0, echo); break;
             case CTRL_W: erase_from(word_start(), echo); break;
             case '\t': add(" ", echo); break;  // words are split at either
-            default: break;                     // other control bytes do nothing here
+            default: break;                    // other control bytes do nothing here
         }
         ++i;
     }

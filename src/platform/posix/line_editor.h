@@ -51,9 +51,7 @@ public:
     std::size_t longest() const { return longest_; }
     // A cut-off escape sequence or character waits for its rest, or the
     // rest of a dropped sequence is still coming.
-    bool waiting() const {
-        return status_ == Status::typing && (!pending_.empty() || dropping_ != Dropping::nothing);
-    }
+    bool waiting() const { return status_ == Status::typing && (!pending_.empty() || dropping_ != Dropping::nothing); }
     // The bytes after the end of the line: key presses, not part of it.
     const std::string& rest() const { return pending_; }
     Dropping dropping() const { return dropping_; }
@@ -95,8 +93,8 @@ private:
     std::vector<Placed> places_;
 
     ScreenSize window_;
-    int start_row_;      // the window row of Place row 0
-    int scrolled_ = 0;   // rows the window scrolled since then
+    int start_row_;     // the window row of Place row 0
+    int scrolled_ = 0;  // rows the window scrolled since then
     Place cursor_;
     // The cursor is on the last column after a character was written
     // there: the next one goes on the next row.

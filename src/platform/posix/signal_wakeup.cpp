@@ -48,8 +48,7 @@ int stop_request_fd() { return g_stop_request_fd; }
 
 void drain_signal_wakeup() {
     char bytes[64];
-    while (g_read_end >= 0 && read(g_read_end, bytes, sizeof bytes) > 0) {
-    }
+    while (g_read_end >= 0 && read(g_read_end, bytes, sizeof bytes) > 0) {}
 }
 
 }  // namespace qbx::platform

@@ -116,9 +116,9 @@ void PosixTerminal::wait_until(std::int64_t deadline_ns) {
 bool PosixTerminal::read_line(std::string& line) {
     show_for_input(true);
     modes_.begin_line_input();
-    LineEditor editor(encoding_.typed_utf8(),
-                      [this](std::string_view character) { return gbk_columns(encoding_.to_gbk(character)); },
-                      echo_start(), input_.take_dropping());
+    LineEditor editor(
+        encoding_.typed_utf8(), [this](std::string_view character) { return gbk_columns(encoding_.to_gbk(character)); },
+        echo_start(), input_.take_dropping());
     try {
         read_typed_line(editor);
     } catch (...) {
@@ -146,7 +146,8 @@ void PosixTerminal::read_typed_line(LineEditor& editor) {
             flush(true);
             write_fully(out_fd_, editor.echo_again(echo_start()));
         }
-        int quiet_ms = static_cast<int>(std::min<std::int64_t>((monotonic_ns() - input_.last_byte_ns()) / NS_PER_MS, 1 << 20));
+        int quiet_ms =
+            static_cast<int>(std::min<std::int64_t>((monotonic_ns() - input_.last_byte_ns()) / NS_PER_MS, 1 << 20));
         std::string echo = editor.take(bytes, quiet_ms);
         if (!echo.empty()) write_fully(out_fd_, echo);
     }

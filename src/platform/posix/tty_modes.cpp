@@ -51,7 +51,7 @@ volatile sig_atomic_t g_resumed = 0;
 // not stop for pushes nothing more).
 volatile sig_atomic_t g_screen_shown = 0;  // the alternate screen and the game's title
 volatile sig_atomic_t g_keys_pushed = 0;   // the keyboard flags and focus reports
-char g_title_set[128];  // the game's title as the terminal encodes it, in an OSC 0
+char g_title_set[128];                     // the game's title as the terminal encodes it, in an OSC 0
 std::size_t g_title_set_size = 0;
 
 constexpr int ENDING_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
@@ -69,8 +69,7 @@ void put(std::string_view bytes) {
 }
 
 void set_termios(const termios& t, int when) {
-    while (tcsetattr(g_in_fd, when, &t) < 0 && errno == EINTR) {
-    }
+    while (tcsetattr(g_in_fd, when, &t) < 0 && errno == EINTR) {}
 }
 
 void show_screen() {

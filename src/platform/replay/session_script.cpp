@@ -43,8 +43,7 @@ long long parse_seconds(const std::string& word, int line_no) {
     return std::stoll(word);
 }
 
-std::vector<int> parse_keys(const std::vector<std::string>& words, size_t from, size_t to,
-                            int line_no) {
+std::vector<int> parse_keys(const std::vector<std::string>& words, size_t from, size_t to, int line_no) {
     std::vector<int> keys;
     for (size_t i = from; i < to; ++i) {
         int code = key_code(words[i]);

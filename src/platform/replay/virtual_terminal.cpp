@@ -115,8 +115,7 @@ void VirtualTerminal::dump(const char* reason) {
         emit("... " + std::to_string(unshown_screens_) + " real-time screens not shown\n");
         unshown_screens_ = 0;
     }
-    emit("--- " + std::to_string(++dumps_) + " " + reason + " " + std::to_string(now_ms_) + "ms\n" +
-         render(colors_));
+    emit("--- " + std::to_string(++dumps_) + " " + reason + " " + std::to_string(now_ms_) + "ms\n" + render(colors_));
     changed_ = false;
 }
 
@@ -147,8 +146,7 @@ void VirtualTerminal::skip_timed() {
 // Timed lines cover (start, start + ms]; one ends where the next begins.
 void VirtualTerminal::advance_timed() {
     if (!timed_active_) return;
-    while (!events_.empty() && events_.front().is_timed() &&
-           now_ms_ > timed_start_ + events_.front().ms) {
+    while (!events_.empty() && events_.front().is_timed() && now_ms_ > timed_start_ + events_.front().ms) {
         timed_start_ += events_.front().ms;
         consume();
     }
@@ -159,8 +157,7 @@ void VirtualTerminal::mismatch(const std::string& expected) const {
     static const char* const names[] = {"key",  "tap",      "line",  "eof",  "hold",
                                         "idle", "download", "clock", "wait", "qbx-session"};
     const SessionEvent& e = events_.front();
-    throw ScriptMismatch("line " + std::to_string(e.line_no) + ": expected " + expected + ", found " +
-                         names[e.kind]);
+    throw ScriptMismatch("line " + std::to_string(e.line_no) + ": expected " + expected + ", found " + names[e.kind]);
 }
 
 // ---- input --------------------------------------------------------------
@@ -169,8 +166,7 @@ bool VirtualTerminal::key_held(int virtual_key) {
     advance_timed();
     if (timed_active_) {
         const SessionEvent& e = events_.front();
-        return e.kind == SessionEvent::hold &&
-               std::find(e.keys.begin(), e.keys.end(), virtual_key) != e.keys.end();
+        return e.kind == SessionEvent::hold && std::find(e.keys.begin(), e.keys.end(), virtual_key) != e.keys.end();
     }
     if (held_until_ >= 0 && now_ms_ >= held_until_) return false;
     return std::find(held_.begin(), held_.end(), virtual_key) != held_.end();

@@ -28,8 +28,7 @@ public:
     // `script` is a session (UTF-8), read whole first: a syntax error
     // throws here. Dumps and events go to `replay` (as UTF-8) when given,
     // else into the transcript; `colors` adds the attribute marks.
-    explicit VirtualTerminal(const std::string& script, std::ostream* replay = nullptr,
-                             bool colors = false);
+    explicit VirtualTerminal(const std::string& script, std::ostream* replay = nullptr, bool colors = false);
     // The same with a session read as it is played (check_session first,
     // for its syntax errors before any screen).
     VirtualTerminal(std::istream& session, std::ostream* replay, bool colors);

@@ -50,9 +50,7 @@ bool WebTerminal::key_held(int virtual_key) { return qbx_page_key_held(virtual_k
 
 // Browsers keep Ctrl+W for themselves unless the page has locked the
 // keyboard (in full screen); the other chords the game uses reach it.
-bool WebTerminal::ctrl_chord_reaches_game(int letter) const {
-    return letter != 'W' || qbx_page_keyboard_locked() != 0;
-}
+bool WebTerminal::ctrl_chord_reaches_game(int letter) const { return letter != 'W' || qbx_page_keyboard_locked() != 0; }
 
 // A widget that changes size meanwhile gets the screen painted anew at once.
 void WebTerminal::wait_for_press(bool closes_box) {

@@ -36,8 +36,8 @@ bool unwritten_for_long(const FILETIME& written) {
 // while a running game holds the file open for its writes, however its
 // process looks from here.
 void remove_unless_held(const std::string& file) {
-    HANDLE handle = CreateFileW(widen(file).c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    HANDLE handle = CreateFileW(widen(file).c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
 }
 
@@ -76,9 +76,9 @@ FileReplacement::FileReplacement(std::string path) : path_(std::move(path)), han
         fresh_ = fresh_name(path_);
         // Shared, delete included: a child writing to it may still hold its
         // copy of the handle for a moment when the file is renamed.
-        HANDLE handle = CreateFileW(widen(fresh_).c_str(), GENERIC_WRITE,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
-                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        HANDLE handle =
+            CreateFileW(widen(fresh_).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                        nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
         if (handle != INVALID_HANDLE_VALUE) {
             handle_ = handle;
             if (!is_plain_file(handle)) close_file();

@@ -30,8 +30,8 @@ inline constexpr std::uint32_t RIGHT_ALT = 0x1, LEFT_ALT = 0x2, RIGHT_CTRL = 0x4
 
 constexpr bool is_modifier_key(int vk) {
     using namespace console_keys;
-    return vk == SHIFT || vk == CONTROL || vk == MENU || vk == CAPITAL || vk == LWIN || vk == RWIN ||
-           vk == NUMLOCK || vk == SCROLL || (vk >= LSHIFT && vk <= RMENU);
+    return vk == SHIFT || vk == CONTROL || vk == MENU || vk == CAPITAL || vk == LWIN || vk == RWIN || vk == NUMLOCK ||
+           vk == SCROLL || (vk >= LSHIFT && vk <= RMENU);
 }
 
 constexpr ConsoleKey classify_key_event(const ConsoleKeyEvent& e) {

@@ -84,9 +84,8 @@ int run_with_output(const std::vector<std::wstring>& argv, HANDLE output, HANDLE
 
     std::wstring line = command_line(argv);  // CreateProcessW may write into it
     PROCESS_INFORMATION process{};
-    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE,
-                        CREATE_NO_WINDOW | EXTENDED_STARTUPINFO_PRESENT, nullptr, nullptr,
-                        &startup.StartupInfo, &process))
+    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW | EXTENDED_STARTUPINFO_PRESENT,
+                        nullptr, nullptr, &startup.StartupInfo, &process))
         return -1;
     CloseHandle(process.hThread);
     OwnedHandle child(process.hProcess);

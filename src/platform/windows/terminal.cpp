@@ -70,8 +70,8 @@ ConsoleScreen screen_for(HANDLE output) {
 }
 
 ConsoleKey classify(const KEY_EVENT_RECORD& key) {
-    return classify_key_event({key.bKeyDown != FALSE, key.wVirtualKeyCode,
-                               static_cast<char16_t>(key.uChar.UnicodeChar), key.dwControlKeyState});
+    return classify_key_event({key.bKeyDown != FALSE, key.wVirtualKeyCode, static_cast<char16_t>(key.uChar.UnicodeChar),
+                               key.dwControlKeyState});
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ TEST(TerminalEncoding, GlyphsInTheTerminalsEncodingAndWidth) {
         std::uint16_t glyph;
         std::string bytes;
         int columns;
-    // clang-format off
+        // clang-format off
     } cases[] = {
         {"UTF-8", 0xCED2, utf8(u8"我"), 2},
         {"UTF-8", 0xA3A8, utf8(u8"（"), 2},  // full-width forms are wide
@@ -46,7 +46,10 @@ TEST(TerminalEncoding, GlyphsInTheTerminalsEncodingAndWidth) {
 TEST(TerminalEncoding, ConvertsWholeTexts) {
     TerminalEncoding enc("UTF-8");
     EXPECT_EQ(enc.convert("A" + WO + "\n"), utf8(u8"A我\n"));
-    EXPECT_EQ(enc.convert("\xFF" "A" + LEAD), "?A");  // a byte GBK does not have; half a glyph at the end
+    EXPECT_EQ(enc.convert("\xFF"
+                          "A" +
+                          LEAD),
+              "?A");  // a byte GBK does not have; half a glyph at the end
 }
 
 TEST(TerminalEncoding, TypedTextBecomesGbk) {

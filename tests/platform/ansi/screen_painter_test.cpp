@@ -20,16 +20,16 @@ TEST(SgrForAttribute, MapsWindowsColourBitsToAnsi) {
         int attribute;
         const char* sgr;
     } cases[] = {
-        {7, "\x1b[0m"},            // the plain colour: the terminal's own
-        {4, "\x1b[0;31m"},         // Windows red is bit 2, ANSI red index 1
-        {1, "\x1b[0;34m"},         // and blue the other way round
-        {6, "\x1b[0;33m"},         // dark yellow
-        {12, "\x1b[0;91m"},        // intensity: bright
+        {7, "\x1b[0m"},      // the plain colour: the terminal's own
+        {4, "\x1b[0;31m"},   // Windows red is bit 2, ANSI red index 1
+        {1, "\x1b[0;34m"},   // and blue the other way round
+        {6, "\x1b[0;33m"},   // dark yellow
+        {12, "\x1b[0;91m"},  // intensity: bright
         {13, "\x1b[0;95m"},
-        {8, "\x1b[0;90m"},         // grey
+        {8, "\x1b[0;90m"},  // grey
         {0, "\x1b[0;30m"},
         {15, "\x1b[0;97m"},
-        {0x17, "\x1b[0;37;44m"},   // white on blue keeps its white
+        {0x17, "\x1b[0;37;44m"},  // white on blue keeps its white
         {0x70, "\x1b[0;30;47m"},
         {0xCE, "\x1b[0;93;101m"},  // bright yellow on bright red
         {7 | REVERSE_VIDEO, "\x1b[0;7m"},
@@ -80,8 +80,7 @@ TEST_F(AnsiScreenTest, SendsOnlyWhatChanged) {
     } cases[] = {
         {"the same screen again", false, [](AnsiScreen& out) { menu(out), out.write("A"); }, ""},
         {"the same screen again, cursor shown", true, [](AnsiScreen& out) { menu(out), out.write("A"); }, ""},
-        {"one narrated glyph: its bytes only", false, [](AnsiScreen& out) { out.write("好"); },
-         utf8(u8"好")},
+        {"one narrated glyph: its bytes only", false, [](AnsiScreen& out) { out.write("好"); }, utf8(u8"好")},
         {"half a glyph: nothing", false, [](AnsiScreen& out) { out.write("\xBA"); }, ""},
         {"one place further down", false, [](AnsiScreen& out) { out.write("\n\nB"); }, "\x1b[5HB"},
         {"typed escape sequences go out as text", false, [](AnsiScreen& out) { out.write("\x1b[?1049l"); },
@@ -125,7 +124,8 @@ TEST_F(AnsiScreenTest, SendsTheCheapestSequencesForAChange) {
              out.set_attribute(12);
              out.write("B");
          },
-         {"\x1b[91mB"}, {"\x1b[0;91m"}},
+         {"\x1b[91mB"},
+         {"\x1b[0;91m"}},
         {"only the background off",
          [](AnsiScreen& out) {
              out.set_attribute(0x1E);
@@ -137,23 +137,28 @@ TEST_F(AnsiScreenTest, SendsTheCheapestSequencesForAChange) {
              out.set_attribute(0x0E);
              out.write("B");
          },
-         {"\x1b[49mB"}, {"\x1b[0"}},
+         {"\x1b[49mB"},
+         {"\x1b[0"}},
         {"rows emptied at the bottom: one erase for all of them",
          [](AnsiScreen& out) { out.write("top\nsecond\nthird\nfourth\n"); },
          [](AnsiScreen& out) { out.write("top\n"); },
-         {"\x1b[J"}, {"\x1b[K"}},
+         {"\x1b[J"},
+         {"\x1b[K"}},
         {"a row moved left a glyph: two columns deleted where it starts",
          [](AnsiScreen& out) { out.write("墙  墙墙墙      墙墙墙  墙墙墙墙\n"); },
          [](AnsiScreen& out) { out.write("墙墙墙墙      墙墙墙  墙墙墙墙墙\n"); },
-         {"\x1b[2P"}, {"\x1b[K"}},
+         {"\x1b[2P"},
+         {"\x1b[K"}},
         {"never a glyph shifted onto the cursor's cell, where kitty drops it",
          [](AnsiScreen& out) { out.write("  墙a墙b墙c墙d墙e墙f\n"); },
          [](AnsiScreen& out) { out.write("墙a墙b墙c墙d墙e墙f\n"); },
-         {}, {"\x1b[2P"}},
+         {},
+         {"\x1b[2P"}},
         {"no brackets where the terminal did not say it has them",
          [](AnsiScreen& out) { out.write("A\n\nB"); },
          [](AnsiScreen& out) { out.write("C\n\nD"); },
-         {"C", "D"}, {SYNC_BEGIN}},
+         {"C", "D"},
+         {SYNC_BEGIN}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -188,8 +193,8 @@ TEST_F(AnsiScreenTest, RowsMovedLeftAreShiftedTheWayTheTerminalDoesCheaply) {
         {TerminalKind::xterm, {utf8(u8"墙")}, {deleted, " @", "\n", "\r"}},
         {TerminalKind::xterm_js, {utf8(u8"墙")}, {deleted, " @", "\n", "\r"}},
     };
-    const char* track[] = {"墙  墙墙墙      墙墙墙  墙墙墙墙", "墙墙墙  墙墙墙      墙墙  墙", "墙墙  墙墙墙墙  墙墙墙墙墙    墙",
-                           "墙      墙墙墙  墙墙墙  墙  墙墙"};
+    const char* track[] = {"墙  墙墙墙      墙墙墙  墙墙墙墙", "墙墙墙  墙墙墙      墙墙  墙",
+                           "墙墙  墙墙墙墙  墙墙墙墙墙    墙", "墙      墙墙墙  墙墙墙  墙  墙墙"};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(terminal_kind_name(c.kind)));
         AnsiScreen out(encoding_, {24, 80});

@@ -33,11 +33,11 @@ TEST(LineEcho, ErasingShowsWhatIsLeftOfTheLine) {
         ScreenSize window;
         int prompt_row;
         std::vector<std::string> arrivals;
-        int top;                        // the first row to look at
+        int top;                           // the first row to look at
         std::vector<std::u32string> rows;  // what it and the rows below it show
         int cursor_row;
         int cursor_column;
-    // clang-format off
+        // clang-format off
     } cases[] = {
         {"a long line erased, then the code", {24, 80}, 2, {std::string(700, 'x'), "\x15", "Q0000"},
          2, {PROMPT + U"Q0000", U"", U"", U"", U"", U"", U"", U"", U"", U""}, 2, 12},

@@ -37,7 +37,11 @@ namespace {
 class MirroredTerminal : public ForwardingTerminal {
 public:
     MirroredTerminal(VirtualTerminal& game, std::vector<ScreenSize> sizes, TerminalKind kind)
-        : ForwardingTerminal(game), game_(game), sizes_(std::move(sizes)), output_(encoding_, sizes_[0]), emulated_(sizes_[0]) {
+        : ForwardingTerminal(game),
+          game_(game),
+          sizes_(std::move(sizes)),
+          output_(encoding_, sizes_[0]),
+          emulated_(sizes_[0]) {
         output_.suit(kind);
     }
 
@@ -288,15 +292,14 @@ TEST_F(EmulatedPty, NoResizeOrContinueOfAStormIsMissed) {
     enum Wait { key, box, line };
     for (Wait wait : {key, box, line}) {
         for (int storm = 0; storm < STORMS; ++storm) {
-            SCOPED_TRACE((wait == key ? "waiting for a key, storm " : wait == box ? "in a message box, storm "
-                                                                                   : "in a typed line, storm ") +
+            SCOPED_TRACE((wait == key   ? "waiting for a key, storm "
+                          : wait == box ? "in a message box, storm "
+                                        : "in a typed line, storm ") +
                          std::to_string(storm));
             // Every third signal a continue; the last ones go to the last
             // size, and half of the storms end with a continue after it.
             const bool ends_with_continue = storm % 2 == 1;
-            auto is_continue = [&](int n) {
-                return n == SIGNALS ? ends_with_continue : n % 3 == 0 && n < SIGNALS - 1;
-            };
+            auto is_continue = [&](int n) { return n == SIGNALS ? ends_with_continue : n % 3 == 0 && n < SIGNALS - 1; };
             std::string shown;
             std::jthread player([&, game = pthread_self(), from = fake_.output().size()] {
                 fake_.wait_for(wait == line ? "ab" : wait == box ? "]" : "", from);
@@ -350,7 +353,7 @@ TEST_F(EmulatedPty, ALongLineErasedLeavesNoRowsBehind) {
 TEST_F(EmulatedPty, TerminalStringsAreNeitherKeysNorTyping) {
     const std::string strings[] = {
         "\x1b]11;rgb:0000/0000/0000\x1b\\",  // OSC colour answer
-        "\x1b]10;rgb:0101/0101/0101\x07",     // ended by BEL
+        "\x1b]10;rgb:0101/0101/0101\x07",    // ended by BEL
         "\x1bP1$r0;1m\x1b\\",                // DCS
         "\x1b_Gi=10;OK\x1b\\",               // APC
         "\x1b^01\x1b\\",                     // PM
@@ -430,7 +433,8 @@ TEST(EmulatedKeyboardFlags, AStopAndAContinueInQuickSuccessionNeverLeaveTheGameS
     constexpr int PAIRS = 500;
     const auto quiet = std::chrono::milliseconds(300);
     FakeTerminal fake(FakeTerminal::KITTY);
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("qbx-stops-" + std::to_string(getpid()));
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("qbx-stops-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     pid_t game = fork();
     if (game == 0) {  // only what is safe between fork and exec
@@ -451,8 +455,7 @@ TEST(EmulatedKeyboardFlags, AStopAndAContinueInQuickSuccessionNeverLeaveTheGameS
     for (int n = 1; n <= PAIRS && runs; ++n) {
         kill(game, SIGTSTP);
         const std::int64_t until = monotonic_ns() + n % 20 * 5'000;
-        while (monotonic_ns() < until) {
-        }
+        while (monotonic_ns() < until) {}
         kill(game, SIGCONT);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
         for (int wait = 0; wait < 500 && process_state(game) == 'T'; ++wait)

@@ -19,7 +19,8 @@ public:
         vterm_set_utf8(vt_, 1);
         screen_ = vterm_obtain_screen(vt_);
         callbacks_.settermprop = [](VTermProp prop, VTermValue* value, void* self) {
-            if (prop == VTERM_PROP_CURSORVISIBLE) static_cast<EmulatedTerminal*>(self)->cursor_visible_ = value->boolean;
+            if (prop == VTERM_PROP_CURSORVISIBLE)
+                static_cast<EmulatedTerminal*>(self)->cursor_visible_ = value->boolean;
             return 1;
         };
         vterm_screen_set_callbacks(screen_, &callbacks_, this);
@@ -60,8 +61,9 @@ public:
         vterm_state_get_cursorpos(vterm_obtain_state(vt_), &cursor);
         if (view.cursor_visible != cursor_visible_) report(-1, -1, "the cursor's visibility differs");
         if (view.cursor_visible && (cursor.row != view.cursor_row || cursor.col != view.cursor_column))
-            report(cursor.row, cursor.col, "the cursor is here, not at " + std::to_string(view.cursor_row) + "," +
-                                               std::to_string(view.cursor_column));
+            report(cursor.row, cursor.col,
+                   "the cursor is here, not at " + std::to_string(view.cursor_row) + "," +
+                       std::to_string(view.cursor_column));
         return out.str();
     }
 

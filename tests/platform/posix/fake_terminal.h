@@ -176,7 +176,8 @@ private:
     std::size_t answer_queries(std::size_t from) {
         for (;;) {
             std::size_t at = output_.find("\x1b[", from);
-            if (at == std::string::npos) return std::max(from, output_.size() - std::min<std::size_t>(output_.size(), 1));
+            if (at == std::string::npos)
+                return std::max(from, output_.size() - std::min<std::size_t>(output_.size(), 1));
             std::size_t end = at + 2;
             while (end < output_.size() && !(output_[end] >= 0x40 && output_[end] <= 0x7E)) ++end;
             if (end == output_.size()) return at;  // cut between two reads

@@ -31,7 +31,7 @@ TEST(KeyState, HeldKeysFollowTheEvents) {
         int vk;
         std::int64_t poll_ms;
         bool held;
-    // clang-format off
+        // clang-format off
     } cases[] = {
         {"pressed", {{press('a', 'A'), 0}}, 'A', 5000, true},
         {"pressed and let go before the poll", {{press('a', 'A'), 0}, {release('a', 'A'), 10}}, 'A', 11, false},

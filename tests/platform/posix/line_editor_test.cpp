@@ -34,7 +34,7 @@ TEST(LineEditor, KeepsOnlyWhatWasTypedAndEditsItAsAConsole) {
         std::string line;
         std::string echo;
         std::string rest;
-    // clang-format off
+        // clang-format off
     } cases[] = {
         {"a line", {"Q0000\r"}, Status::done, "Q0000", "Q0000\r\n", ""},
         {"line feed ends it too", {"ab\n"}, Status::done, "ab", "ab\r\n", ""},

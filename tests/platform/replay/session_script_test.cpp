@@ -15,8 +15,10 @@ Parsed parse_one(const std::string& text) {
     Parsed parsed;
     try {
         auto events = parse_session(text);
-        if (events.size() == 1) parsed.event = events.front();
-        else parsed.error = "no event";
+        if (events.size() == 1)
+            parsed.event = events.front();
+        else
+            parsed.error = "no event";
     } catch (const SessionSyntaxError& error) {
         parsed.error = error.what();
     }
@@ -43,7 +45,9 @@ TEST(SessionScript, ReadsExactlyWhatItCanAndSaysWhatNot) {
         {"# a comment\n\nidle 5x\n", "line 3: expected a time in ms, got '5x'", "", 0},
         {"jump\x1b[31m\n", "unknown event 'jump\\x1b[31m'", "", 0},
         {"key \xff\n", "unknown key '\\xff'", "", 0},
-        {"key \xc2\x9b" "a\n", "unknown key '\\xc2\\x9ba'", "", 0},
+        {"key \xc2\x9b"
+         "a\n",
+         "unknown key '\\xc2\\x9ba'", "", 0},
         {"line " + std::string(MAX_SESSION_LINE, 'a') + "\n", "line 1: longer than", "", 0},
         {std::string(MAX_SESSION_LINE + 1, '\0'), "line 1: longer than", "", 0},
         // What a recording says of itself and of each wait.

@@ -26,8 +26,8 @@ TEST(VirtualTerminal, TimedLinesCoverTheFramesAfterTheirStart) {
         const char* seen;
     } cases[] = {
         {"key x\nhold w 50\nidle 100\nhold w 100\n", "W..WW..."},
-        {"key w\n", "WWWWWWWW"},            // a key stays held through sleeps
-        {"key w for 120\n", "WW......"},    // ... unless it is let go
+        {"key w\n", "WWWWWWWW"},          // a key stays held through sleeps
+        {"key w for 120\n", "WW......"},  // ... unless it is let go
         {"tap w\n", "........"},
         {"key w\nidle 50\nhold w 50\n", ".W......"},  // the held key goes at the first sleep
     };

@@ -53,8 +53,9 @@ TEST(ConsoleScreen, WritesTheRectangleOfWhatChanged) {
         c.change(screen);
         ConsoleFrame frame = *screen.take();
         EXPECT_EQ(rectangle_of(frame), c.written);
-        EXPECT_EQ(frame.cells.size(),
-                  frame.bottom < 0 ? 0u : static_cast<std::size_t>((frame.bottom - frame.top + 1) * (frame.right - frame.left + 1)));
+        EXPECT_EQ(frame.cells.size(), frame.bottom < 0 ? 0u
+                                                       : static_cast<std::size_t>((frame.bottom - frame.top + 1) *
+                                                                                  (frame.right - frame.left + 1)));
     }
 }
 
@@ -83,7 +84,9 @@ TEST(ConsoleScreen, AWideGlyphFillsItsTwoCellsAsTheConsoleDrawsThem) {
         WideGlyphCells wide;
         ConsoleCell left, right;
     } cases[] = {
-        {"Windows: the glyph in both halves, flagged", WideGlyphCells::flagged_halves, {WALL, 10 | LEADING_BYTE},
+        {"Windows: the glyph in both halves, flagged",
+         WideGlyphCells::flagged_halves,
+         {WALL, 10 | LEADING_BYTE},
          {WALL, 10 | TRAILING_BYTE}},
         {"Wine: the glyph, then a blank", WideGlyphCells::glyph_then_blank, {WALL, 10}, blank},
     };

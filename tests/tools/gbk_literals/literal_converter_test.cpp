@@ -33,7 +33,8 @@ TEST(LiteralConverterTest, EscapesNarrowLiteralsOnly) {
         {"a prefix sets the encoding of the whole concatenation", u8"\"你\" /* */ L\"我\"; \"我\"",
          u8"\"你\" /* */ L\"我\"; \"\\316\\322\""},
         {"an ASCII raw literal stays", u8"R\"x(a\\b)\")x\"", u8"R\"x(a\\b)\")x\""},
-        {"a raw literal keeps its lines", u8"R\"x(表\n\"引\"\\)x\";", u8"\"\\261\\355\\n\"\n\"\\\"\\322\\375\\\"\\\\\";"},
+        {"a raw literal keeps its lines", u8"R\"x(表\n\"引\"\\)x\";",
+         u8"\"\\261\\355\\n\"\n\"\\\"\\322\\375\\\"\\\\\";"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
