@@ -15,7 +15,11 @@ if [ -z "$version" ]; then
     exit $SKIP
 fi
 
-mapfile -t files < <(git ls-files -- '*.cpp' '*.h')
+if ! files=$(git ls-files -- '*.cpp' '*.h' 2>/dev/null); then
+    echo "skipped: not a git checkout, so no list of the tree's files"
+    exit $SKIP
+fi
+mapfile -t files <<<"$files"
 if [ "${1:-}" != "--check" ]; then
     clang-format -i -- "${files[@]}"
     exit 0
