@@ -116,8 +116,10 @@ const TerminalEncoding::Glyph& TerminalEncoding::look_up(std::uint16_t code) con
     const int trail = code & 0xFF;
     static const Glyph NONE{"?", 1};
     if (!is_gbk_lead(static_cast<unsigned char>(lead)) || !is_gbk_trail(static_cast<unsigned char>(trail))) return NONE;
-    if (glyphs_.empty()) glyphs_.resize(static_cast<std::size_t>(0xFE - 0x81 + 1) * TRAILS);
-    Glyph& g = glyphs_[static_cast<std::size_t>(lead - 0x81) * TRAILS + (trail - 0x40)];
+    if (glyphs_.empty()) glyphs_.resize(0xFE - 0x81 + 1);
+    auto& trails = glyphs_[static_cast<std::size_t>(lead - 0x81)];
+    if (!trails) trails = std::make_unique<Glyph[]>(TRAILS);
+    Glyph& g = trails[trail - 0x40];
     if (g.columns != 0) return g;
     const char gbk[] = {static_cast<char>(lead), static_cast<char>(trail)};
     g.bytes = convert(std::string_view(gbk, 2));
@@ -126,7 +128,9 @@ const TerminalEncoding::Glyph& TerminalEncoding::look_up(std::uint16_t code) con
     } else if (g.bytes == "?") {
         g.columns = 1;
     } else {
-        g.columns = terminal_columns(next_code_point(gbk_to_utf8(std::string_view(gbk, 2))).first);
+        // A UTF-8 terminal's bytes are the character already.
+        const std::string utf8 = from_utf8_ ? g.bytes : gbk_to_utf8(std::string_view(gbk, 2));
+        g.columns = terminal_columns(next_code_point(utf8).first);
     }
     return g;
 }

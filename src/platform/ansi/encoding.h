@@ -51,7 +51,9 @@ private:
     bool from_utf8_;
     iconv_t to_terminal_;
     iconv_t from_terminal_;
-    mutable std::vector<Glyph> glyphs_;
+    // Per lead byte, its trail bytes' glyphs, laid out when the first of
+    // them is looked up: a screen uses few of GBK's lead bytes.
+    mutable std::vector<std::unique_ptr<Glyph[]>> glyphs_;
     // Where iconv cannot encode GBK, typed UTF-8 goes through this table.
     mutable std::unique_ptr<GbkEncoder> typed_encoder_;
 };
