@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,16 @@ TEST(TerminalEncoding, GlyphsInTheTerminalsEncodingAndWidth) {
         EXPECT_EQ(enc.glyph(c.glyph), c.bytes);
         EXPECT_EQ(enc.columns(c.glyph), c.columns);
     }
+    // One terminal keeps every glyph it looked up apart, whatever their
+    // lead bytes and order.
+    TerminalEncoding shared("UTF-8");
+    for (int pass = 0; pass < 2; ++pass)
+        for (auto c = std::rbegin(cases); c != std::rend(cases); ++c) {
+            if (std::string(c->codeset) != "UTF-8") continue;
+            SCOPED_TRACE("shared " + std::to_string(c->glyph));
+            EXPECT_EQ(shared.glyph(c->glyph), c->bytes);
+            EXPECT_EQ(shared.columns(c->glyph), c->columns);
+        }
 }
 
 TEST(TerminalEncoding, ConvertsWholeTexts) {
