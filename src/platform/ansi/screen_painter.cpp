@@ -19,6 +19,8 @@ constexpr int MOST_SHIFTED = 2;
 // Unchanged cells between two changed ones that are cheaper to write again
 // than to move over.
 constexpr int MERGE_GAP = 3;
+// The fewest changed cells at a row's end that xterm is sent an erase for.
+constexpr int FEWEST_ERASED = 8;
 
 // Windows colour bits (blue 1, green 2, red 4) to the ANSI colour index
 // (red 1, green 2, blue 4).
@@ -92,6 +94,9 @@ void ScreenPainter::suit(TerminalKind kind) {
     const bool deletes_dear = kind == TerminalKind::xterm || kind == TerminalKind::xterm_js;
     shifts_ = deletes_dear ? Shifts::none : Shifts::delete_characters;
     control_moves_ = !deletes_dear;
+    // xterm clears the whole rest of a row for an erase, where the few
+    // cells a glyph leaves behind are cheaper written as blanks.
+    fewest_erased_ = deletes_dear ? FEWEST_ERASED : 0;
 }
 
 void ScreenPainter::encode(const Frame& frame) {
@@ -239,7 +244,8 @@ bool ScreenPainter::paint_cells(const Cell* wanted, const std::vector<bool>& dir
         for (int next = end; next < columns && next - end <= MERGE_GAP; ++next)
             if (dirty[next]) end = next + 1;
         ++places;
-        if (end > erase_from) {
+        if (end > erase_from &&
+            (rest_blank || std::count(dirty.begin() + std::max(c, erase_from), dirty.end(), true) >= fewest_erased_)) {
             for (int k = c; k < erase_from; ++k) put_cell(wanted[k], row, k, codes);
             move_to(row, std::max(c, erase_from), codes);
             if (background(attribute_) != 0 || attribute_ < 0) set_attribute(7, codes);

@@ -79,6 +79,9 @@ private:
     // A line feed or carriage return moves the cursor where that is the
     // shortest way.
     bool control_moves_ = true;
+    // The fewest changed cells at the end of a row (blank ones, the rest of
+    // the row blank) that are erased rather than written.
+    int fewest_erased_ = 0;
 };
 
 }  // namespace qbx::platform

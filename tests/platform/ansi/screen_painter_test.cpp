@@ -212,6 +212,39 @@ TEST_F(AnsiScreenTest, RowsMovedLeftAreShiftedTheWayTheTerminalDoesCheaply) {
     }
 }
 
+// The cells a glyph leaves at a row's end: erased where erasing is cheap,
+// written as blanks in xterm (which clears the whole rest of the row for an
+// erase); a long tail is erased everywhere.
+TEST_F(AnsiScreenTest, ARowsTailIsErasedOrWrittenTheWayTheTerminalDoesCheaply) {
+    const std::string erase = "\x1b[K";
+    const std::string short_tail = "ABCD墙", long_tail = "ABCD" + std::string(12, 'x') + "墙墙墙墙墙墙墙墙墙墙墙墙";
+    struct Case {
+        TerminalKind kind;
+        const std::string& before;
+        bool erased;
+    } cases[] = {
+        {TerminalKind::unknown, short_tail, true},   {TerminalKind::kitty, short_tail, true},
+        {TerminalKind::tmux, short_tail, true},      {TerminalKind::xterm, short_tail, false},
+        {TerminalKind::xterm_js, short_tail, false}, {TerminalKind::xterm, long_tail, true},
+        {TerminalKind::xterm_js, long_tail, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(terminal_kind_name(c.kind)) + " " + c.before);
+        AnsiScreen out(encoding_, {24, 80});
+        out.suit(c.kind);
+        out.set_cursor_visible(false);
+        out.write(c.before + "\nZ");
+        out.take_frame();
+        out.clear_screen();
+        out.write("ABCD\nZ");
+        std::string frame = out.take_frame();
+        EXPECT_EQ(frame.find(erase) != std::string::npos, c.erased) << printable(frame);
+        if (!c.erased) {
+            EXPECT_NE(frame.find("  "), std::string::npos) << printable(frame);
+        }
+    }
+}
+
 // What the player typed is only ever text on the screen, also when the
 // screen is painted again after a stop.
 TEST_F(AnsiScreenTest, ATypedLineIsPaintedAgainAsText) {
