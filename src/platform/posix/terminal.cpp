@@ -114,6 +114,10 @@ void PosixTerminal::wait_until(std::int64_t deadline_ns) {
 // terminal sends besides the typing (an answer to the keyboard probe that
 // comes late, a focus report) never ends up in it.
 bool PosixTerminal::read_line(std::string& line) {
+    // The answers are heard before the prompt shows: what is typed once it
+    // shows belongs to the line, and the wait for the answers would take it
+    // in as keys.
+    take_answers();
     show_for_input(true);
     modes_.begin_line_input();
     LineEditor editor(
