@@ -11,7 +11,11 @@ for bench in "$build"/bench/qbx_bench_*; do
     [ -x "$bench" ] || continue
     found=1
     echo "== ${bench##*/qbx_bench_}"
-    "$bench"
+    # A benchmark that hangs (a pty that lost a keystroke) is reported and
+    # the others still run: the figures are for reading, not for failing.
+    status=0
+    timeout 600 "$bench" || status=$?
+    [ $status = 0 ] || echo "${bench##*/qbx_bench_}: not measured (ended with status $status; 124 is a timeout)"
 done
 [ $found = 1 ] || { echo "no benchmarks in $build/bench: build the bench preset first" >&2; exit 1; }
 # The web edition's start on slow networks (skipped without a web build or Chromium).
