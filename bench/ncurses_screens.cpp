@@ -14,7 +14,6 @@
 #include <map>
 #include <string>
 
-#include "hub/main_menu.h"
 #include "platform/ansi/screen_painter.h"
 #include "recorded_views.h"
 
@@ -126,12 +125,7 @@ int main() {
     std::printf("the same screens drawn by ncurses %s on a pty of %d x %d (TERM=xterm), bytes a frame\n",
                 curses_version(), RecordedViews::WINDOW.columns, RecordedViews::WINDOW.rows);
     for (const Workload& w : workloads()) {
-        qbx::platform::VirtualTerminal game(w.session);
-        RecordedViews recorded(game, w, encoding);
-        try {
-            qbx::sign_in_then_menu(recorded, save_folder);
-        } catch (const qbx::platform::ScriptEnd&) {}
-        const std::vector<View>& views = recorded.views();
+        const std::vector<View> views = views_of(w, save_folder, encoding);
         if (views.size() < 2) continue;
         CursesScreen curses;
         long ncurses = 0;

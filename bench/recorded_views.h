@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "hub/main_menu.h"
 #include "platform/ansi/encoding.h"
 #include "platform/forwarding_terminal.h"
 #include "platform/replay/virtual_terminal.h"
+#include "platform/save_folder.h"
 #include "platform/screen_model.h"
 #include "workloads.h"
 
@@ -87,5 +89,16 @@ private:
     View last_ = mirror_.view();
     std::vector<View> views_;
 };
+
+// The views of a workload played through to its script's end.
+inline std::vector<View> views_of(const Workload& workload, const SaveFolder& folder,
+                                  const TerminalEncoding& encoding) {
+    VirtualTerminal game(workload.session);
+    RecordedViews recorded(game, workload, encoding);
+    try {
+        qbx::sign_in_then_menu(recorded, folder);
+    } catch (const ScriptEnd&) {}
+    return recorded.views();
+}
 
 }  // namespace bench

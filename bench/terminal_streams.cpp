@@ -7,7 +7,6 @@
 #include <fstream>
 #include <string>
 
-#include "hub/main_menu.h"
 #include "plain_repaint.h"
 #include "platform/ansi/screen_painter.h"
 #include "platform/terminal_kind.h"
@@ -47,12 +46,7 @@ int main(int argc, char** argv) {
     const SaveFolder save_folder = folder_of_own("qbx-terminal-streams");
     const TerminalEncoding encoding("UTF-8");
     for (const Workload& w : workloads()) {
-        qbx::platform::VirtualTerminal game(w.session);
-        RecordedViews recorded(game, w, encoding);
-        try {
-            qbx::sign_in_then_menu(recorded, save_folder);
-        } catch (const qbx::platform::ScriptEnd&) {}
-        const std::vector<View>& views = recorded.views();
+        const std::vector<View> views = views_of(w, save_folder, encoding);
         if (views.size() < 2) continue;
         const std::string base = folder + "/" + w.short_name;
         save(base + ".plain.stream", plain_repaint(views, encoding));
