@@ -265,4 +265,25 @@ DecodedKeys decode_keys(std::string_view in, KeyMode mode, int quiet_ms, Droppin
     return decoded;
 }
 
+std::vector<KeyEvent> cut_answers(std::string& input) {
+    std::vector<KeyEvent> answers;
+    for (std::size_t i = 0; i < input.size();) {
+        if (input[i] != ESC) {
+            ++i;
+            continue;
+        }
+        const EscapeSequence seq = scan_escape(std::string_view(input).substr(i), false);
+        if (seq.kind == EscapeSequence::csi || seq.kind == EscapeSequence::terminal_string) {
+            const DecodedKeys one = decode_keys(std::string_view(input).substr(i, seq.length), KeyMode::fallback, 0);
+            if (one.events.size() == 1 && is_answer(one.events[0])) {
+                answers.push_back(one.events[0]);
+                input.erase(i, seq.length);
+                continue;
+            }
+        }
+        i += seq.length;
+    }
+    return answers;
+}
+
 }  // namespace qbx::platform

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -49,6 +50,12 @@ struct KeyEvent {
 // for a key.
 inline bool is_keystroke(const KeyEvent& e) {
     return (e.kind == KeyEvent::press || e.kind == KeyEvent::repeat || e.kind == KeyEvent::tap) && !e.modifier;
+}
+
+// The terminal answering one of the questions the game asks at start-up.
+inline bool is_answer(const KeyEvent& e) {
+    return e.kind == KeyEvent::flags_reply || e.kind == KeyEvent::synchronized_output_reply ||
+           e.kind == KeyEvent::version_reply || e.kind == KeyEvent::attributes_reply;
 }
 
 // An escape sequence cut off at the end of the input waits this long for
@@ -104,5 +111,12 @@ struct DroppedRest {
     bool ended;
 };
 DroppedRest rest_of_dropped(Dropping dropping, std::string_view input, bool stale);
+
+// The terminal's answers to its questions (the flags, attributes,
+// synchronized-output and version replies), cut out of `input` as they
+// come in. Every other byte stays where it was, so that what was typed
+// meanwhile is read later as the keys or the typed line it is; a sequence
+// cut off at the end stays for its rest.
+std::vector<KeyEvent> cut_answers(std::string& input);
 
 }  // namespace qbx::platform

@@ -202,6 +202,41 @@ TEST(KeyDecoder, FunctionKeyReleaseMatchesItsPress) {
     }
 }
 
+// While the game waits for the terminal's answers, only they are taken:
+// what was typed meanwhile stays, byte for byte, for the keys or the line.
+TEST(KeyDecoder, AnswersAreCutOutOfTheTyping) {
+    const K xterm{K::version_reply, static_cast<int>(TerminalKind::xterm)};
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::vector<K> answers;
+        std::string left;
+    } cases[] = {
+        {"all the answers",
+         "\x1b[?0u\x1b[?2026;2$y\x1bP>|XTerm(379)\x1b\\\x1b[?62;22c",
+         {only(K::flags_reply), K{K::synchronized_output_reply, 2}, xterm, only(K::attributes_reply)},
+         ""},
+        {"typing around and between them",
+         "Q0\x1b[?2026;0$y00\x1b[?62c0\r",
+         {only(K::synchronized_output_reply), only(K::attributes_reply)},
+         "Q0000\r"},
+        {"GBK and UTF-8 text", "\xc4\xe3\x1b[?62c\xe4\xbd\xa0", {only(K::attributes_reply)}, "\xc4\xe3\xe4\xbd\xa0"},
+        {"keys and reports that are no answer",
+         "\x1b[A\x1b[97u\x1b[12;40R\x1b]11;rgb:0/0/0\x07\x1b\x1b[?62c",
+         {only(K::attributes_reply)},
+         "\x1b[A\x1b[97u\x1b[12;40R\x1b]11;rgb:0/0/0\x07\x1b"},
+        {"an answer cut off waits for its rest", "a\x1b[?62;2", {}, "a\x1b[?62;2"},
+        {"a name cut off waits too", "\x1bP>|XTer", {}, "\x1bP>|XTer"},
+        {"an Esc typed last waits", "\x1b[?62c\x1b", {only(K::attributes_reply)}, "\x1b"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string bytes = c.bytes;
+        EXPECT_EQ(cut_answers(bytes), c.answers);
+        EXPECT_EQ(bytes, c.left);
+    }
+}
+
 // A pause ends on a press or auto-repeat, not on a modifier alone, a release
 // or anything that is no key.
 TEST(KeyDecoder, OnlyKeystrokesEndAWait) {

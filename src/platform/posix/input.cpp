@@ -56,6 +56,10 @@ bool InputReader::wait_for_input(std::int64_t wake) {
 
 std::vector<KeyEvent> InputReader::wait(std::int64_t deadline_ns) {
     std::vector<KeyEvent> events;
+    // Bytes left unread by a wait for answers or after a typed line are
+    // keys that have come already: no wait for more.
+    decode(events);
+    if (!events.empty()) deadline_ns = 0;
     // A cut-off escape sequence is settled once the rest has had its chance.
     std::int64_t wake = deadline_ns;
     if (!unread_.empty() || dropping_ != Dropping::nothing)
@@ -64,6 +68,12 @@ std::vector<KeyEvent> InputReader::wait(std::int64_t deadline_ns) {
     read_available(&events);
     decode(events);
     return events;
+}
+
+std::vector<KeyEvent> InputReader::wait_for_answers(std::int64_t deadline_ns) {
+    if (!wait_for_input(deadline_ns)) return {};
+    read_available(nullptr);
+    return cut_answers(unread_);
 }
 
 std::string InputReader::take_bytes(std::int64_t deadline_ns) {

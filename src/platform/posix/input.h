@@ -28,6 +28,10 @@ public:
     std::vector<KeyEvent> wait(std::int64_t deadline_ns);
     // Takes in what has already arrived, without waiting.
     std::vector<KeyEvent> poll() { return wait(0); }
+    // Waits as wait() does, but takes in only the terminal's answers to
+    // its questions: the other bytes stay unread, for the keys or the
+    // typed line that reads them next.
+    std::vector<KeyEvent> wait_for_answers(std::int64_t deadline_ns);
 
     // For a typed line: the bytes that have arrived, not decoded. Returns at
     // once when some wait already; otherwise waits as wait() does.

@@ -33,16 +33,16 @@ struct TerminalAnswers {
 // The questions go out at once; the answers may be heard among the input
 // meanwhile (so that the first screen need not wait for them), and are
 // waited for at the end, until KEY_PROBE_MS after the questions at most.
-// Keys typed meanwhile are taken in by the input.
+// What is typed during that wait stays in the input as bytes: once the
+// answers tell how to read keys, it is read as keys or as a typed line.
 class TerminalProbe {
 public:
     explicit TerminalProbe(int out_fd);
     // Takes in the answers among these events.
     void hear(const std::vector<KeyEvent>& events);
     // Waits for the answers still to come, asks what they call for, and
-    // tells what the terminal is. The other events that came meanwhile
-    // (keys typed) are added to `others`.
-    TerminalAnswers finish(InputReader& input, std::vector<KeyEvent>& others);
+    // tells what the terminal is.
+    TerminalAnswers finish(InputReader& input);
 
     // What the answers to one batch of questions told.
     struct Heard {

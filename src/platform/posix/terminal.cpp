@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <utility>
 
 #include "platform/exit_status.h"
 #include "platform/gbk.h"
@@ -43,7 +42,7 @@ PosixTerminal::~PosixTerminal() { flush(); }
 void PosixTerminal::take_answers() {
     if (answered_) return;
     answered_ = true;
-    const TerminalAnswers answers = probe_.finish(input_, typed_meanwhile_);
+    const TerminalAnswers answers = probe_.finish(input_);
     mode_ = answers.keys;
     input_.set_mode(mode_);
     // From the next frame on: the first one paints everything anyway.
@@ -60,9 +59,7 @@ void PosixTerminal::flush(bool for_line) {
 }
 
 std::vector<KeyEvent> PosixTerminal::take_input(std::int64_t deadline_ns) {
-    // Keys typed while the answers were waited for come first, at once.
-    std::vector<KeyEvent> events = std::exchange(typed_meanwhile_, {});
-    for (const KeyEvent& e : input_.wait(events.empty() ? deadline_ns : 0)) events.push_back(e);
+    std::vector<KeyEvent> events = input_.wait(deadline_ns);
     if (!answered_) probe_.hear(events);
     take_signals();
     if (input_.keys().interrupted()) throw GameExit{exit_status::interrupted, ""};
@@ -109,15 +106,12 @@ void PosixTerminal::wait_until(std::int64_t deadline_ns) {
 }
 
 // Line input starts fresh: whatever was typed before the prompt was shown
-// has been taken as key presses already and is not part of the line. The
-// line is edited here rather than by the terminal driver, so that what the
-// terminal sends besides the typing (an answer to the keyboard probe that
-// comes late, a focus report) never ends up in it.
+// has been taken as key presses already and is not part of the line (what
+// is typed while the first prompt waits for the terminal's answers stays
+// bytes, and is). The line is edited here rather than by the terminal
+// driver, so that what the terminal sends besides the typing (an answer to
+// the keyboard probe that comes late, a focus report) never ends up in it.
 bool PosixTerminal::read_line(std::string& line) {
-    // The answers are heard before the prompt shows: what is typed once it
-    // shows belongs to the line, and the wait for the answers would take it
-    // in as keys.
-    take_answers();
     show_for_input(true);
     modes_.begin_line_input();
     LineEditor editor(

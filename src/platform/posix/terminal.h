@@ -69,7 +69,6 @@ private:
     InputReader input_;
     TerminalProbe probe_;
     bool answered_ = false;
-    std::vector<KeyEvent> typed_meanwhile_;
     KeyMode mode_ = KeyMode::fallback;
     ResizeWatch resize_;
     AnsiScreen output_;

@@ -14,11 +14,13 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace qbx::platform {
@@ -43,7 +45,12 @@ public:
     ~FakeTerminal() {
         hang_up();
         reader_.join();
-        for (std::thread& late : late_replies_) late.join();
+        {
+            std::lock_guard lock(mutex_);
+            ending_ = true;
+            changed_.notify_all();
+        }
+        if (late_sender_.joinable()) late_sender_.join();
         close(slave_);
         close(master_);
         close(hang_up_pipe_[0]);
@@ -208,13 +215,27 @@ private:
             ++replies_;
             return;
         }
-        late_replies_.emplace_back([this, answer] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(reply_delay_ms_));
+        // Late, but in the order asked, as over a slow link.
+        late_.push_back({std::chrono::steady_clock::now() + std::chrono::milliseconds(reply_delay_ms_), answer});
+        if (!late_sender_.joinable()) late_sender_ = std::thread([this] { send_late_replies(); });
+        changed_.notify_all();
+    }
+
+    void send_late_replies() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            changed_.wait(lock, [&] { return ending_ || !late_.empty(); });
+            if (ending_) return;
+            const auto due = late_.front().first;
+            if (changed_.wait_until(lock, due, [&] { return ending_; })) return;
+            const std::string answer = late_.front().second;
+            late_.pop_front();
+            lock.unlock();
             type(answer);
-            std::lock_guard lock(mutex_);
+            lock.lock();
             ++replies_;
             changed_.notify_all();
-        });
+        }
     }
 
     int kitty_flags_;
@@ -222,7 +243,9 @@ private:
     Synchronized synchronized_;
     std::string version_;
     int replies_ = 0;
-    std::vector<std::thread> late_replies_;
+    std::deque<std::pair<std::chrono::steady_clock::time_point, std::string>> late_;
+    std::thread late_sender_;
+    bool ending_ = false;
     std::vector<int> flags_{0};  // the stack of pushed keyboard flags
     int master_ = -1;
     int slave_ = -1;

@@ -120,6 +120,27 @@ TEST(PosixTerminal, TheFirstScreenGoesOutBeforeTheAnswersAreWaitedFor) {
     EXPECT_TRUE(fake.wait_for_replies(2));
 }
 
+// The game's first screen is the sign-in, a line read: its prompt does
+// not wait for the answers either, and what is typed as soon as it shows
+// belongs to the line (the wait for the answers leaves it be).
+TEST(PosixTerminal, TheFirstPromptGoesOutBeforeTheAnswersAndKeepsItsTyping) {
+    FakeTerminal fake(FakeTerminal::KITTY, 100);
+    int replies_when_shown = -1;
+    std::jthread player([&] {
+        fake.wait_for("code:");
+        replies_when_shown = fake.replies();
+        fake.type("Q0000\r");
+    });
+    PosixTerminal terminal(fake.fd(), fake.fd());
+    terminal.write("code:");
+    std::string line;
+    ASSERT_TRUE(terminal.read_line(line));
+    player.join();
+    EXPECT_EQ(replies_when_shown, 0);
+    EXPECT_EQ(line, "Q0000");
+    EXPECT_EQ(terminal.key_mode(), KeyMode::exact);  // the answers still count
+}
+
 TEST(PosixTerminal, RefusesWhatIsNoTerminal) {
     int pipe_fds[2];
     ASSERT_EQ(pipe(pipe_fds), 0);
