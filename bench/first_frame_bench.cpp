@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int ROUNDS = 31;
+constexpr int ROUNDS = 51;
 constexpr int QUIET_MS = 400;
 
 double now_ms() {
@@ -92,9 +92,25 @@ Run run(const std::vector<std::string>& argv, const std::vector<Answer>& answers
     return result;
 }
 
-double median(std::vector<double> v) {
+// The middle value and the quartiles of a run of timings.
+struct Spread {
+    double low, median, high;
+};
+
+Spread spread(std::vector<double> v) {
     std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    return {v[v.size() / 4], v[v.size() / 2], v[v.size() * 3 / 4]};
+}
+
+// The whole first screen the game draws on a terminal that answers as
+// `answers`: all it writes until it has been quiet a while, but the
+// questions, which are no part of the screen.
+std::string first_screen(const std::vector<std::string>& game, const std::vector<Answer>& answers) {
+    std::string screen = run(game, answers, "").output;
+    for (const std::string& question :
+         {std::string("\x1b[?u"), AS_XTERM[0].question, AS_XTERM[1].question, AS_XTERM[2].question})
+        for (std::size_t at; (at = screen.find(question)) != std::string::npos;) screen.erase(at, question.size());
+    return screen;
 }
 
 }  // namespace
@@ -108,30 +124,31 @@ int main(int argc, char** argv) {
     setenv("LANG", "C.UTF-8", 1);
     setenv("LC_ALL", "C.UTF-8", 1);
     const std::vector<std::string> game = {argc > 1 ? std::filesystem::absolute(argv[1]).string() : QBX_GAME};
-    // The whole first screen, as the game draws it: all it writes until it
-    // waits for the sign-in, but the questions.
-    std::string screen = run(game, AS_XTERM, "").output;
-    const std::string questions = "\x1b[?u\x1b[?2026$p\x1b[>0q\x1b[c";
-    if (screen.starts_with(questions)) screen.erase(0, questions.size());
-    const std::string tail = screen.substr(screen.size() - std::min<std::size_t>(screen.size(), 48));
-    const std::string screen_file = (folder / "first_screen").string();
-    std::ofstream(screen_file, std::ios::binary) << screen;
-    const std::vector<std::string> minimal = {QBX_MINIMAL_SCREEN, screen_file};
 
     std::printf(
-        "exec to the first complete screen (%zu bytes) on a pty of 80 x 32, median of %d (goal: at most "
+        "exec to the first complete screen on a pty of 80 x 32, %d rounds: median (quartiles) (goal: at most "
         "1.1 times the minimal program's)\n",
-        screen.size(), ROUNDS);
+        ROUNDS);
     for (const bool answering : {true, false}) {
         const std::vector<Answer> answers = answering ? AS_XTERM : std::vector<Answer>{};
+        // What the game draws differs by terminal (synchronized output is
+        // used only where the terminal says it has it): each kind waits for
+        // its own screen's end.
+        const std::string screen = first_screen(game, answers);
+        const std::string tail = screen.substr(screen.size() - std::min<std::size_t>(screen.size(), 48));
+        const std::string screen_file =
+            (folder / (answering ? "first_screen_answering" : "first_screen_silent")).string();
+        std::ofstream(screen_file, std::ios::binary) << screen;
+        const std::vector<std::string> minimal = {QBX_MINIMAL_SCREEN, screen_file};
         std::vector<double> qbx, least;
         for (int i = 0; i < ROUNDS; ++i) {
             qbx.push_back(run(game, answers, tail).ms);
             least.push_back(run(minimal, answers, tail).ms);
         }
-        const double q = median(qbx), m = median(least);
-        std::printf("%-28s qbx %7.2f ms, minimal program %6.2f ms: %.2f times\n",
-                    answering ? "terminal that answers" : "terminal that never answers", q, m, q / m);
+        const Spread q = spread(qbx), m = spread(least);
+        std::printf("%-27s (%zu bytes) qbx %.2f (%.2f-%.2f) ms, minimal program %.2f (%.2f-%.2f) ms: %.2f times\n",
+                    answering ? "terminal that answers" : "terminal that never answers", screen.size(), q.median, q.low,
+                    q.high, m.median, m.low, m.high, q.median / m.median);
     }
     return 0;
 }
