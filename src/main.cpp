@@ -1,9 +1,9 @@
 // Program entry: picks the terminal (the real one, or a replayed session),
 // runs the game and turns its end into an exit status.
 #include <clocale>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <memory>
 #include <new>
 #include <optional>
@@ -16,6 +16,7 @@
 #include "platform/replay/recording_terminal.h"
 #include "platform/replay/virtual_terminal.h"
 #include "platform/save_folder.h"
+#include "platform/stdio_stream.h"
 #include "platform/wrap_words.h"
 #include "progress/save_code.h"
 #include "progress/version_file.h"
@@ -70,7 +71,9 @@ const char* const QUITTING =
     "kept in your save code (digit key 0 on the main menu writes it).\n";
 
 // Why the program cannot go on, laid out for the terminal.
-void tell_error(const std::string& message) { std::cerr << qbx::platform::wrap_words("qbx: " + message) << "\n"; }
+void tell_error(const std::string& message) {
+    qbx::platform::write_all(stderr, qbx::platform::wrap_words("qbx: " + message) + "\n");
+}
 
 // Mistakes in the options or in what they name, or nowhere to write: the
 // program cannot start what it was asked to.
@@ -101,6 +104,8 @@ int replay(const qbx::platform::SaveFolder& folder, const std::string& path, boo
     }
     // The screens are compared byte for byte.
     qbx::platform::write_output_unchanged();
+    qbx::platform::StdioBuffer output_buffer(stdout);
+    std::ostream output(&output_buffer);
     int status = 0;
     try {
         // Read twice: once for its syntax errors, before any screen; then as
@@ -108,7 +113,7 @@ int replay(const qbx::platform::SaveFolder& folder, const std::string& path, boo
         qbx::platform::check_session(file);
         file.clear();
         file.seekg(0);
-        qbx::platform::VirtualTerminal terminal(file, &std::cout, colors);
+        qbx::platform::VirtualTerminal terminal(file, &output, colors);
         if (summary) terminal.summarise_real_time();
         try {
             status = qbx::run_game(terminal, folder).status;
@@ -116,14 +121,14 @@ int replay(const qbx::platform::SaveFolder& folder, const std::string& path, boo
         } catch (const qbx::platform::ScriptEnd&) {}
         terminal.finish();
     } catch (const std::runtime_error& error) {  // a syntax error or a mismatch
-        std::cout.flush();
+        output.flush();
         tell_error(printable(path) + ": " + error.what());
         status = exit_status::replay_mismatch;
     } catch (const std::bad_alloc&) {
-        std::cout.flush();
+        output.flush();
         return cannot_start(printable(path) + ": out of memory");
     }
-    if (!std::cout.flush()) {
+    if (!output.flush()) {
         return cannot_start("the replay could not be written to standard output");
     }
     return status;
@@ -135,11 +140,13 @@ int play(const qbx::platform::SaveFolder& folder, const std::string& record_file
             "standard input and output must be a terminal (to play a session file "
             "without one, use --replay FILE)");
     }
-    std::ofstream session;
+    // A file stream is made only to record: the first one made sets up the
+    // streams' locale, which the first screen can do without.
+    std::optional<std::ofstream> session;
     if (!record_file.empty()) {
         const std::string why = cannot_record_to(record_file);
-        if (why.empty()) session.open(record_file, std::ios::binary | std::ios::trunc);
-        if (!session.is_open())
+        if (why.empty()) session.emplace(record_file, std::ios::binary | std::ios::trunc);
+        if (!session || !session->is_open())
             return cannot_start("cannot record the session to '" + qbx::platform::printable(record_file) + "'" +
                                 (why.empty() ? "" : ": " + why));
     }
@@ -149,9 +156,9 @@ int play(const qbx::platform::SaveFolder& folder, const std::string& record_file
         std::unique_ptr<qbx::platform::FramedTerminal> console = qbx::platform::open_program_console();
         qbx::platform::FramedTerminal& terminal = *console;
         std::unique_ptr<qbx::platform::RecordingTerminal> recorder;
-        if (session.is_open()) {
+        if (session) {
             recorder = std::make_unique<qbx::platform::RecordingTerminal>(
-                terminal, session, [&terminal] { return terminal.now_ns() / 1'000'000; });
+                terminal, *session, [&terminal] { return terminal.now_ns() / 1'000'000; });
         }
         qbx::platform::Terminal& game_terminal = recorder ? *recorder : static_cast<qbx::platform::Terminal&>(terminal);
         GameExit end = qbx::run_game(game_terminal, folder);
@@ -178,8 +185,7 @@ int play(const qbx::platform::SaveFolder& folder, const std::string& record_file
 // What --help, --version and --keys print: a full disk or a closed pipe
 // is told, not taken for success.
 int print(const std::string& text) {
-    std::cout << text;
-    if (!std::cout.flush()) return cannot_start("cannot write to standard output");
+    if (!qbx::platform::write_all(stdout, text)) return cannot_start("cannot write to standard output");
     return 0;
 }
 
@@ -226,7 +232,7 @@ int main(int argc, char** argv) {
             (arg == "--watch" ? watch_file : idle_limit.emplace()) = argv[++i];
             watching = watching || arg == "--watch";
         } else {
-            std::cerr << "qbx: unknown option " << arg << "\n" << USAGE;
+            qbx::platform::write_all(stderr, "qbx: unknown option " + arg + "\n" + USAGE);
             return exit_status::cannot_start;
         }
     }

@@ -1,8 +1,8 @@
 #include "watch_recording.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <new>
 #include <memory>
 #include <optional>
@@ -12,6 +12,7 @@
 #include "platform/exit_status.h"
 #include "platform/program_console.h"
 #include "platform/replay/session_script.h"
+#include "platform/stdio_stream.h"
 #include "platform/wrap_words.h"
 #include "run_game.h"
 #include "watch/recorded_run.h"
@@ -28,7 +29,7 @@ namespace fs = std::filesystem;
 constexpr std::uintmax_t LARGEST_RECORDING = 16 * 1024 * 1024;
 
 int refuse(int status, const std::string& message) {
-    std::cerr << platform::wrap_words("qbx: " + message) << "\n";
+    platform::write_all(stderr, platform::wrap_words("qbx: " + message) + "\n");
     return status;
 }
 
@@ -97,7 +98,8 @@ int watch_recording(const std::string& path, long long idle_limit_ms) {
         const std::unique_ptr<platform::ViewConsole> console = platform::open_view_console();
         watch(viewer, *console);
     }
-    std::cout << run_summary(*run);
+    const std::string summary = run_summary(*run);
+    std::fwrite(summary.data(), 1, summary.size(), stdout);
     if (run->stopped_because().empty()) return 0;
     return refuse(exit_status::replay_mismatch, name + ": " + run->stopped_because());
 }
