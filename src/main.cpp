@@ -1,6 +1,5 @@
 // Program entry: picks the terminal (the real one, or a replayed session),
 // runs the game and turns its end into an exit status.
-#include <clocale>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -190,7 +189,7 @@ int print(const std::string& text) {
 }
 
 int main(int argc, char** argv) {
-    std::setlocale(LC_CTYPE, "");
+    qbx::platform::take_character_locale();
     qbx::platform::remember_executable(argc > 0 ? argv[0] : nullptr);
     // The game keeps its files in the folder it is started in.
     const qbx::platform::SaveFolder folder;

@@ -17,6 +17,10 @@
 
 namespace qbx::platform {
 
+// Takes the locale the environment names for characters (LC_CTYPE), which
+// says how the console encodes text. First thing in main.
+void take_character_locale();
+
 // Takes over the console of standard input and output for the game; it is
 // put back as it was when the terminal goes. Throws std::runtime_error (or
 // GameExit) when that cannot be done.

@@ -4,6 +4,7 @@
 #include <io.h>
 #include <windows.h>
 
+#include <clocale>
 #include <cstdio>
 #include <iostream>
 
@@ -12,6 +13,8 @@
 #include "platform/windows/wide.h"
 
 namespace qbx::platform {
+
+void take_character_locale() { std::setlocale(LC_CTYPE, ""); }
 
 std::unique_ptr<FramedTerminal> open_program_console() { return std::make_unique<WindowsTerminal>(); }
 
