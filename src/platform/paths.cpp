@@ -5,23 +5,37 @@
 namespace qbx::platform {
 namespace {
 
-std::filesystem::path& kept_executable() {
-    static std::filesystem::path path;
-    return path;
+struct KeptExecutable {
+    bool remembered = false;
+    const char* argv0 = nullptr;  // main's, which lives as long as the program
+};
+
+KeptExecutable& kept_executable() {
+    static KeptExecutable kept;
+    return kept;
+}
+
+std::filesystem::path find_executable(const char* argv0) {
+    std::filesystem::path path = system_executable_path(argv0);
+    if (path.empty()) return path;
+    // Through symbolic links to the real file, whose folder holds the data.
+    std::error_code error;
+    std::filesystem::path real = std::filesystem::weakly_canonical(path, error);
+    return error ? path : real;
 }
 
 }  // namespace
 
-void remember_executable(const char* argv0) {
-    std::filesystem::path path = system_executable_path(argv0);
-    if (path.empty()) return;
-    // Through symbolic links to the real file, whose folder holds the data.
-    std::error_code error;
-    std::filesystem::path real = std::filesystem::weakly_canonical(path, error);
-    kept_executable() = error ? path : real;
-}
+// Looked for when first asked (the first data file the game reads, after
+// its first screen): the game never leaves the folder it started in, nor
+// changes PATH, so argv[0] leads to the same file then.
+void remember_executable(const char* argv0) { kept_executable() = {true, argv0}; }
 
-const std::filesystem::path& executable_path() { return kept_executable(); }
+const std::filesystem::path& executable_path() {
+    static const std::filesystem::path path =
+        kept_executable().remembered ? find_executable(kept_executable().argv0) : std::filesystem::path();
+    return path;
+}
 
 std::vector<std::filesystem::path> data_file_candidates(const std::filesystem::path& relative,
                                                         const std::filesystem::path& folder,

@@ -9,11 +9,13 @@
 
 namespace qbx::platform {
 
-// Finds and keeps the running program's absolute path, asking the system
-// first and reading argv[0] (against the folder the program started in and
-// PATH) where the system cannot tell. Called once, first thing in main.
+// Keeps what finds the running program's absolute path: the system is
+// asked first, and argv[0] is read (against the folder the program started
+// in and PATH) where the system cannot tell. Called once, first thing in
+// main.
 void remember_executable(const char* argv0);
-// The kept path; empty when unknown or never remembered.
+// That path, found when first asked; empty when unknown or never
+// remembered before.
 const std::filesystem::path& executable_path();
 
 // Where a data file such as "strings/notice1.qbx" is looked for, in order:
