@@ -260,7 +260,9 @@ def main():
         except SystemExit as why:
             print("kitty, xterm, tmux: not measured (%s)" % why)
             display = None
-        env = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8", LIBGL_ALWAYS_SOFTWARE="1")
+        # kitty draws with Mesa's software renderer here; its threads, left to
+        # themselves, made kitty's times wander by a third between rounds.
+        env = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8", LIBGL_ALWAYS_SOFTWARE="1", LP_NUM_THREADS="0")
         if display:
             env["DISPLAY"] = display.name
         try:

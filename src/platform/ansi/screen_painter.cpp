@@ -19,7 +19,8 @@ constexpr int MOST_SHIFTED = 2;
 // Unchanged cells between two changed ones that are cheaper to write again
 // than to move over.
 constexpr int MERGE_GAP = 3;
-// The fewest changed cells at a row's end that xterm is sent an erase for.
+// The fewest changed cells at a row's end that a terminal which erases
+// dearly is sent an erase for.
 constexpr int FEWEST_ERASED = 8;
 
 // Windows colour bits (blue 1, green 2, red 4) to the ANSI colour index
@@ -88,15 +89,21 @@ std::string sgr_change(int from, int to) {
 // a delete-character in a row of text and several on a line feed or a
 // carriage return, against a fraction of one on a cursor move by escape
 // sequence or a glyph written; its scroll-left in margins costs more than
-// the deletes it saves. xterm.js too draws moved cells written again
-// faster than deleted. kitty and tmux delete cheaply.
+// the deletes it saves. xterm.js and kitty too draw moved cells written
+// again faster than deleted, and spend more on erasing a row's end than on
+// the few blanks a glyph leaves there. tmux deletes cheaply.
 void ScreenPainter::suit(TerminalKind kind) {
-    const bool deletes_dear = kind == TerminalKind::xterm || kind == TerminalKind::xterm_js;
+    const bool deletes_dear =
+        kind == TerminalKind::xterm || kind == TerminalKind::xterm_js || kind == TerminalKind::kitty;
     shifts_ = deletes_dear ? Shifts::none : Shifts::delete_characters;
-    control_moves_ = !deletes_dear;
-    // xterm clears the whole rest of a row for an erase, where the few
-    // cells a glyph leaves behind are cheaper written as blanks.
+    control_moves_ = kind != TerminalKind::xterm;
     fewest_erased_ = deletes_dear ? FEWEST_ERASED : 0;
+    // The page hands each frame to its widget in one write, which the widget
+    // parses whole before it draws; kitty waits a few milliseconds after
+    // output arrives before drawing it, so a frame written at once is drawn
+    // whole. A pair of brackets costs kitty about a microsecond, a third of
+    // what a pipe-run frame does, and the widget a twentieth of a frame.
+    frames_drawn_whole_ = kind == TerminalKind::xterm_js || kind == TerminalKind::kitty;
 }
 
 void ScreenPainter::encode(const Frame& frame) {
@@ -129,8 +136,8 @@ void ScreenPainter::encode(const Frame& frame) {
     cursor_visible_ = want.cursor_visible;
     // Brackets cost bytes and do nothing on a terminal without them; a
     // large frame gets them all the same, in case the terminal keeps
-    // quiet about having them.
-    if (places <= 1 || (!synchronized_output_ && codes.size() < LARGE_FRAME)) {
+    // quiet about having them (or gets it in pieces).
+    if (places <= 1 || ((!synchronized_output_ || frames_drawn_whole_) && codes.size() < LARGE_FRAME)) {
         bytes_ += codes;
         return;
     }

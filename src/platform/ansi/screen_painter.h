@@ -82,6 +82,9 @@ private:
     // The fewest changed cells at the end of a row (blank ones, the rest of
     // the row blank) that are erased rather than written.
     int fewest_erased_ = 0;
+    // The terminal draws a frame that reaches it in one write only once it
+    // has all of it: brackets only for a large frame.
+    bool frames_drawn_whole_ = false;
 };
 
 }  // namespace qbx::platform

@@ -186,12 +186,12 @@ TEST_F(AnsiScreenTest, RowsMovedLeftAreShiftedTheWayTheTerminalDoesCheaply) {
         std::vector<std::string> holds;
         std::vector<std::string> lacks;
     } cases[] = {
-        {TerminalKind::unknown, {deleted}, {}},
-        {TerminalKind::kitty, {deleted}, {}},
-        {TerminalKind::tmux, {deleted}, {}},
-        // Line feeds and carriage returns cost these more than moves by escape sequence.
+        {TerminalKind::unknown, {deleted, "\n"}, {}},
+        {TerminalKind::tmux, {deleted, "\n"}, {}},
+        // Line feeds and carriage returns cost xterm more than moves by escape sequence.
         {TerminalKind::xterm, {utf8(u8"墙")}, {deleted, " @", "\n", "\r"}},
-        {TerminalKind::xterm_js, {utf8(u8"墙")}, {deleted, " @", "\n", "\r"}},
+        {TerminalKind::xterm_js, {utf8(u8"墙"), "\n"}, {deleted, " @"}},
+        {TerminalKind::kitty, {utf8(u8"墙"), "\n"}, {deleted, " @"}},
     };
     const char* track[] = {"墙  墙墙墙      墙墙墙  墙墙墙墙", "墙墙墙  墙墙墙      墙墙  墙",
                            "墙墙  墙墙墙墙  墙墙墙墙墙    墙", "墙      墙墙墙  墙墙墙  墙  墙墙"};
@@ -213,8 +213,9 @@ TEST_F(AnsiScreenTest, RowsMovedLeftAreShiftedTheWayTheTerminalDoesCheaply) {
 }
 
 // The cells a glyph leaves at a row's end: erased where erasing is cheap,
-// written as blanks in xterm (which clears the whole rest of the row for an
-// erase); a long tail is erased everywhere.
+// written as blanks where an erase costs more than a few blanks (xterm
+// clears the whole rest of the row for one); a long tail is erased
+// everywhere.
 TEST_F(AnsiScreenTest, ARowsTailIsErasedOrWrittenTheWayTheTerminalDoesCheaply) {
     const std::string erase = "\x1b[K";
     const std::string short_tail = "ABCD墙", long_tail = "ABCD" + std::string(12, 'x') + "墙墙墙墙墙墙墙墙墙墙墙墙";
@@ -223,10 +224,10 @@ TEST_F(AnsiScreenTest, ARowsTailIsErasedOrWrittenTheWayTheTerminalDoesCheaply) {
         const std::string& before;
         bool erased;
     } cases[] = {
-        {TerminalKind::unknown, short_tail, true},   {TerminalKind::kitty, short_tail, true},
-        {TerminalKind::tmux, short_tail, true},      {TerminalKind::xterm, short_tail, false},
-        {TerminalKind::xterm_js, short_tail, false}, {TerminalKind::xterm, long_tail, true},
-        {TerminalKind::xterm_js, long_tail, true},
+        {TerminalKind::unknown, short_tail, true},   {TerminalKind::tmux, short_tail, true},
+        {TerminalKind::kitty, short_tail, false},    {TerminalKind::xterm, short_tail, false},
+        {TerminalKind::xterm_js, short_tail, false}, {TerminalKind::kitty, long_tail, true},
+        {TerminalKind::xterm, long_tail, true},      {TerminalKind::xterm_js, long_tail, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(terminal_kind_name(c.kind)) + " " + c.before);
@@ -242,6 +243,44 @@ TEST_F(AnsiScreenTest, ARowsTailIsErasedOrWrittenTheWayTheTerminalDoesCheaply) {
         if (!c.erased) {
             EXPECT_NE(frame.find("  "), std::string::npos) << printable(frame);
         }
+    }
+}
+
+// A frame that changes several places, on terminals that said they have
+// synchronized output: bracketed, except where the terminal draws a frame
+// written at once only when it has all of it (the page's widget, kitty),
+// and there too when the frame is large.
+TEST_F(AnsiScreenTest, FramesAreBracketedWhereTheTerminalCouldDrawThemHalfDone) {
+    struct Case {
+        TerminalKind kind;
+        bool large;
+        bool bracketed;
+    } cases[] = {
+        {TerminalKind::unknown, false, true}, {TerminalKind::xterm, false, true},     {TerminalKind::tmux, false, true},
+        {TerminalKind::kitty, false, false},  {TerminalKind::xterm_js, false, false}, {TerminalKind::kitty, true, true},
+        {TerminalKind::xterm_js, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(terminal_kind_name(c.kind)) + (c.large ? " large" : " small"));
+        // A window big enough for a frame over the size that is always bracketed.
+        AnsiScreen out(encoding_, {40, 100});
+        out.suit(c.kind);
+        out.set_synchronized_output(true);
+        out.set_cursor_visible(false);
+        out.write("A\n\nB");
+        out.take_frame();
+        out.clear_screen();
+        if (c.large) {
+            std::string row;
+            for (int glyph = 0; glyph < 49; ++glyph) row += glyph % 2 ? "好" : "坏";
+            for (int rows = 0; rows < 39; ++rows) out.write(row + "\n");
+        } else {
+            out.write("C\n\nD");
+        }
+        const std::string frame = out.take_frame();
+        EXPECT_EQ(frame.find(SYNC_BEGIN) == 0 && frame.rfind(SYNC_END) == frame.size() - SYNC_END.size(), c.bracketed)
+            << printable(frame);
+        EXPECT_EQ(frame.find(SYNC_BEGIN) != std::string::npos, c.bracketed) << printable(frame);
     }
 }
 
