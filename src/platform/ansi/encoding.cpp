@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "platform/gbk.h"
+#include "platform/gbk_unicode.h"
 
 namespace qbx::platform {
 namespace {
@@ -78,10 +79,12 @@ std::string terminal_codeset() {
 }
 
 TerminalEncoding::TerminalEncoding(const std::string& codeset)
-    : pass_through_(same_name(codeset, "GBK") || same_name(codeset, "GB18030") || same_name(codeset, "CP936")),
+    : codeset_(codeset),
+      pass_through_(same_name(codeset, "GBK") || same_name(codeset, "GB18030") || same_name(codeset, "CP936")),
       from_utf8_(same_name(codeset, "UTF-8") || same_name(codeset, "UTF8")),
-      to_terminal_(pass_through_ ? NO_ICONV : open_iconv(codeset.c_str(), "GBK")),
-      from_terminal_(pass_through_ ? NO_ICONV : open_typed_iconv(codeset, from_utf8_)) {}
+      to_terminal_(pass_through_ || from_utf8_ ? NO_ICONV : open_iconv(codeset.c_str(), "GBK")),
+      from_terminal_(pass_through_ || from_utf8_ ? NO_ICONV : open_typed_iconv(codeset, false)),
+      from_terminal_opened_(!from_utf8_) {}
 
 TerminalEncoding::~TerminalEncoding() {
     if (to_terminal_ != NO_ICONV) iconv_close(to_terminal_);
@@ -94,12 +97,21 @@ std::string TerminalEncoding::convert(std::string_view gbk) const {
 }
 
 std::string TerminalEncoding::encode(const std::string& whole) const {
-    return pass_through_ ? whole : run_iconv(to_terminal_, whole, gbk_unit);
+    if (pass_through_) return whole;
+    return from_utf8_ ? whole_gbk_to_utf8(whole) : run_iconv(to_terminal_, whole, gbk_unit);
+}
+
+iconv_t TerminalEncoding::typed_iconv() const {
+    if (!from_terminal_opened_) {
+        from_terminal_ = open_typed_iconv(codeset_, from_utf8_);
+        from_terminal_opened_ = true;
+    }
+    return from_terminal_;
 }
 
 std::string TerminalEncoding::to_gbk(std::string_view typed) const {
     if (pass_through_) return std::string(typed);
-    if (from_terminal_ == NO_ICONV) {
+    if (typed_iconv() == NO_ICONV) {
         if (!typed_encoder_)
             typed_encoder_ = std::make_unique<GbkEncoder>([this](std::string_view gbk) { return convert(gbk); });
         return typed_encoder_->encode(typed);

@@ -47,10 +47,17 @@ private:
     std::string encode(const std::string& whole_glyphs) const;
     const Glyph& look_up(std::uint16_t code) const;
 
+    iconv_t typed_iconv() const;
+
+    std::string codeset_;
     bool pass_through_;
     bool from_utf8_;
+    // None for a UTF-8 terminal: the table compiled in decodes GBK for it.
     iconv_t to_terminal_;
-    iconv_t from_terminal_;
+    // A UTF-8 terminal's is opened at the first typed text, after the first
+    // screen.
+    mutable iconv_t from_terminal_;
+    mutable bool from_terminal_opened_;
     // Per lead byte, its trail bytes' glyphs, laid out when the first of
     // them is looked up: a screen uses few of GBK's lead bytes.
     mutable std::vector<std::unique_ptr<Glyph[]>> glyphs_;
