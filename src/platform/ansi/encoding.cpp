@@ -128,13 +128,13 @@ const TerminalEncoding::Glyph& TerminalEncoding::look_up(std::uint16_t code) con
     const int trail = code & 0xFF;
     static const Glyph NONE{"?", 1};
     if (!is_gbk_lead(static_cast<unsigned char>(lead)) || !is_gbk_trail(static_cast<unsigned char>(trail))) return NONE;
-    if (glyphs_.empty()) glyphs_.resize(0xFE - 0x81 + 1);
-    auto& trails = glyphs_[static_cast<std::size_t>(lead - 0x81)];
-    if (!trails) trails = std::make_unique<Glyph[]>(TRAILS);
-    Glyph& g = trails[trail - 0x40];
-    if (g.columns != 0) return g;
+    if (places_.empty()) places_.resize(0xFE - 0x81 + 1);
+    auto& trails = places_[static_cast<std::size_t>(lead - 0x81)];
+    if (!trails) trails = std::make_unique<const Glyph*[]>(TRAILS);
+    const Glyph*& place = trails[trail - 0x40];
+    if (place) return *place;
     const char gbk[] = {static_cast<char>(lead), static_cast<char>(trail)};
-    g.bytes = convert(std::string_view(gbk, 2));
+    Glyph g{convert(std::string_view(gbk, 2)), 0};
     if (pass_through_) {
         g.columns = 2;
     } else if (g.bytes == "?") {
@@ -144,7 +144,8 @@ const TerminalEncoding::Glyph& TerminalEncoding::look_up(std::uint16_t code) con
         const std::string utf8 = from_utf8_ ? g.bytes : gbk_to_utf8(std::string_view(gbk, 2));
         g.columns = terminal_columns(next_code_point(utf8).first);
     }
-    return g;
+    place = &glyphs_.emplace_back(std::move(g));
+    return *place;
 }
 
 }  // namespace qbx::platform

@@ -5,6 +5,7 @@
 #include <iconv.h>
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -42,7 +43,7 @@ public:
 private:
     struct Glyph {
         std::string bytes;
-        int columns = 0;  // 0 until looked up
+        int columns;
     };
     std::string encode(const std::string& whole_glyphs) const;
     const Glyph& look_up(std::uint16_t code) const;
@@ -58,9 +59,12 @@ private:
     // screen.
     mutable iconv_t from_terminal_;
     mutable bool from_terminal_opened_;
-    // Per lead byte, its trail bytes' glyphs, laid out when the first of
-    // them is looked up: a screen uses few of GBK's lead bytes.
-    mutable std::vector<std::unique_ptr<Glyph[]>> glyphs_;
+    // Each glyph looked up, once; a deque keeps every one where it is.
+    mutable std::deque<Glyph> glyphs_;
+    // Per lead byte, where its trail bytes' glyphs are (none until looked
+    // up), laid out when the first of them is looked up: a screen uses few
+    // of GBK's lead bytes, and of each few trail bytes.
+    mutable std::vector<std::unique_ptr<const Glyph*[]>> places_;
     // Where iconv cannot encode GBK, typed UTF-8 goes through this table.
     mutable std::unique_ptr<GbkEncoder> typed_encoder_;
 };
