@@ -99,11 +99,9 @@ void ScreenPainter::suit(TerminalKind kind) {
     control_moves_ = kind != TerminalKind::xterm;
     fewest_erased_ = deletes_dear ? FEWEST_ERASED : 0;
     // The page hands each frame to its widget in one write, which the widget
-    // parses whole before it draws; kitty waits a few milliseconds after
-    // output arrives before drawing it, so a frame written at once is drawn
-    // whole. A pair of brackets costs kitty about a microsecond, a third of
-    // what a pipe-run frame does, and the widget a twentieth of a frame.
-    frames_drawn_whole_ = kind == TerminalKind::xterm_js || kind == TerminalKind::kitty;
+    // parses whole before it draws: brackets would only cost it time (a
+    // twentieth of a pipe-run frame).
+    frames_drawn_whole_ = kind == TerminalKind::xterm_js;
 }
 
 void ScreenPainter::encode(const Frame& frame) {
