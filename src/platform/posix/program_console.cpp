@@ -3,16 +3,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <string_view>
 
 #include "platform/ansi/encoding.h"
 #include "platform/exact_key_terminals.h"
+#include "platform/posix/character_locale.h"
 #include "platform/posix/input.h"
 #include "platform/posix/key_probe.h"
 #include "platform/posix/key_state.h"
@@ -21,27 +19,6 @@
 #include "platform/posix/view_console.h"
 
 namespace qbx::platform {
-namespace {
-
-// The locale setlocale(LC_CTYPE, "") would take.
-std::string_view character_locale_name() {
-    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"})
-        if (const char* name = std::getenv(variable); name && *name) return name;
-    return "C";
-}
-
-// Its codeset, between the dot and any @modifier, is UTF-8 however written
-// ("en_US.UTF-8", "C.utf8").
-bool names_utf8(std::string_view locale) {
-    const std::size_t dot = locale.find('.');
-    if (dot == std::string_view::npos) return false;
-    std::string letters;
-    for (char c : locale.substr(dot + 1, locale.find('@', dot) - dot - 1))
-        if (std::isalnum(static_cast<unsigned char>(c))) letters += static_cast<char>(std::tolower(c));
-    return letters == "utf8";
-}
-
-}  // namespace
 
 // The game takes nothing from the locale but the terminal's codeset, and a
 // locale named as UTF-8 gives UTF-8 whether it is installed or not (the C
