@@ -89,15 +89,16 @@ std::string sgr_change(int from, int to) {
 // a delete-character in a row of text and several on a line feed or a
 // carriage return, against a fraction of one on a cursor move by escape
 // sequence or a glyph written; its scroll-left in margins costs more than
-// the deletes it saves. xterm.js and kitty too draw moved cells written
-// again faster than deleted, and spend more on erasing a row's end than on
-// the few blanks a glyph leaves there. tmux deletes cheaply.
+// the deletes it saves. xterm.js too draws moved cells written again
+// faster than deleted. kitty and tmux delete cheaply.
 void ScreenPainter::suit(TerminalKind kind) {
-    const bool deletes_dear =
-        kind == TerminalKind::xterm || kind == TerminalKind::xterm_js || kind == TerminalKind::kitty;
+    const bool deletes_dear = kind == TerminalKind::xterm || kind == TerminalKind::xterm_js;
     shifts_ = deletes_dear ? Shifts::none : Shifts::delete_characters;
     control_moves_ = kind != TerminalKind::xterm;
-    fewest_erased_ = deletes_dear ? FEWEST_ERASED : 0;
+    // xterm clears the whole rest of a row for an erase; xterm.js and kitty
+    // too spend more on one than on the few blanks a glyph leaves behind.
+    const bool erases_dear = deletes_dear || kind == TerminalKind::kitty;
+    fewest_erased_ = erases_dear ? FEWEST_ERASED : 0;
     // The page hands each frame to its widget in one write, which the widget
     // parses whole before it draws: brackets would only cost it time (a
     // twentieth of a pipe-run frame).

@@ -187,11 +187,11 @@ TEST_F(AnsiScreenTest, RowsMovedLeftAreShiftedTheWayTheTerminalDoesCheaply) {
         std::vector<std::string> lacks;
     } cases[] = {
         {TerminalKind::unknown, {deleted, "\n"}, {}},
+        {TerminalKind::kitty, {deleted, "\n"}, {}},
         {TerminalKind::tmux, {deleted, "\n"}, {}},
         // Line feeds and carriage returns cost xterm more than moves by escape sequence.
         {TerminalKind::xterm, {utf8(u8"墙")}, {deleted, " @", "\n", "\r"}},
         {TerminalKind::xterm_js, {utf8(u8"墙"), "\n"}, {deleted, " @"}},
-        {TerminalKind::kitty, {utf8(u8"墙"), "\n"}, {deleted, " @"}},
     };
     const char* track[] = {"墙  墙墙墙      墙墙墙  墙墙墙墙", "墙墙墙  墙墙墙      墙墙  墙",
                            "墙墙  墙墙墙墙  墙墙墙墙墙    墙", "墙      墙墙墙  墙墙墙  墙  墙墙"};
