@@ -21,6 +21,7 @@
 #include "platform/forwarding_terminal.h"
 #include "platform/posix/terminal.h"
 #include "platform/replay/session_script.h"
+#include "support/painted_sessions.h"
 #include "support/test_support.h"
 
 namespace qbx::platform {
@@ -30,96 +31,25 @@ void PrintTo(TerminalKind kind, std::ostream* os) { *os << terminal_kind_name(ki
 
 namespace {
 
-// Plays a session on the virtual terminal and sends the same output through
-// the ANSI screen, painting as for a kind of terminal, to an emulated
-// terminal, whose window changes size every few frames; at every point
-// where the game blocks, the emulated screen must equal the model.
-class MirroredTerminal : public ForwardingTerminal {
+// libvterm as the terminal under test: after every frame it must show
+// what the model holds.
+class EmulatedReadBack : public test::TerminalUnderTest {
 public:
-    MirroredTerminal(VirtualTerminal& game, std::vector<ScreenSize> sizes, TerminalKind kind)
-        : ForwardingTerminal(game),
-          game_(game),
-          sizes_(std::move(sizes)),
-          output_(encoding_, sizes_[0]),
-          emulated_(sizes_[0]) {
-        output_.suit(kind);
+    void resize(ScreenSize size) override { emulated_.resize(size); }
+    void feed(std::string_view bytes) override { emulated_.feed(bytes); }
+    void shows(const View& view, int frame) override {
+        std::string differences = emulated_.differences(view, encoding_);
+        if (!differences.empty() && failures_.size() < 2000)
+            failures_ += "frame " + std::to_string(frame) + ":\n" + differences;
     }
 
-    void write(std::string_view gbk) override {
-        game_.write(gbk);
-        output_.write(gbk);
-    }
-    void set_attribute(int attribute) override {
-        game_.set_attribute(attribute);
-        output_.set_attribute(attribute);
-    }
-    void clear_screen() override {
-        game_.clear_screen();
-        output_.clear_screen();
-    }
-    void set_cursor_visible(bool visible) override {
-        game_.set_cursor_visible(visible);
-        output_.set_cursor_visible(visible);
-    }
-    void wait_key() override {
-        frame();
-        game_.wait_key();
-    }
-    void sleep_ms(int ms) override {
-        frame();
-        game_.sleep_ms(ms);
-    }
-    void message_box(std::string_view caption, std::string_view text) override {
-        output_.show_box(caption, text);
-        frame();
-        boxes_++;
-        game_.message_box(caption, text);
-        output_.close_box();
-        frame();
-    }
-    bool read_line(std::string& line) override {
-        frame(true);
-        if (!game_.read_line(line)) return false;
-        // The terminal's own echo, as a line-mode terminal sends it.
-        emulated_.feed(encoding_.convert(line) + "\r\n");
-        output_.echoed(line, line.size());
-        return true;
-    }
-
-    int frames() const { return frames_; }
-    int boxes() const { return boxes_; }
     const std::string& failures() const { return failures_; }
 
 private:
-    void frame(bool for_line = false) {
-        ++frames_;
-        if (frames_ % 7 == 0) {
-            ScreenSize size = sizes_[frames_ / 7 % sizes_.size()];
-            output_.resize(size);
-            emulated_.resize(size);
-        }
-        emulated_.feed(output_.take_frame(for_line));
-        std::string differences = emulated_.differences(output_.view(), encoding_);
-        if (!differences.empty() && failures_.size() < 2000)
-            failures_ += "frame " + std::to_string(frames_) + ":\n" + differences;
-    }
-
-    VirtualTerminal& game_;
-    std::vector<ScreenSize> sizes_;
     TerminalEncoding encoding_{"UTF-8"};
-    AnsiScreen output_;
-    EmulatedTerminal emulated_;
-    int frames_ = 0;
-    int boxes_ = 0;
+    EmulatedTerminal emulated_{test::PAINTED_SIZES[0]};
     std::string failures_;
 };
-
-std::string session_file(const std::string& name) {
-    std::ifstream file(std::string(QBX_SOURCE_DIR) + "/tests/sessions/" + name, std::ios::binary);
-    std::stringstream content;
-    content << file.rdbuf();
-    return content.str();
-}
 
 // Every way the painter may paint: as for each kind of terminal it knows.
 class EmulatedScreen : public test::GameTest, public ::testing::WithParamInterface<TerminalKind> {};
@@ -133,29 +63,17 @@ INSTANTIATE_TEST_SUITE_P(EmulatedPainters, EmulatedScreen, ::testing::ValuesIn(A
 
 TEST_P(EmulatedScreen, ShowsTheModelAfterEveryFrameOfRecordedSessions) {
     std::filesystem::copy(QBX_SOURCE_DIR "/strings", dir_ / "strings");
-    struct Case {
-        const char* what;
-        std::string session;
-        int boxes;
-    } cases[] = {
-        {"levels 1 to 3", session_file("levels_1_to_3.session"), 0},
-        {"the shop", session_file("shop_buy_and_save.session"), 0},
-        {"the boss in the dark", session_file("boss.session"), 0},
-        {"the pipe run, its rows shifted a glyph a frame", session_file("pipe_run.session"), 0},
-        {"the settings and their message box", "line Q0000\nline 0\nkey ctrl e\nkey x\nkey enter\nkey b\n", 1},
-    };
-    // Shrinking and growing, down to a window too small for any screen.
-    const std::vector<ScreenSize> sizes = {{24, 80}, {30, 100}, {12, 40}, {24, 80}, {3, 7}, {1, 1}, {40, 132}};
-    for (const Case& c : cases) {
+    for (const test::RecordedSession& c : test::recorded_sessions(QBX_SOURCE_DIR)) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove(dir_ / "userdata.txt");
         VirtualTerminal& game = script(c.session);
-        MirroredTerminal mirrored(game, sizes, GetParam());
-        play([&] { sign_in_then_menu(mirrored, folder); });
+        EmulatedReadBack emulated;
+        test::PaintedSession painted(game, test::PAINTED_SIZES, GetParam(), false, emulated);
+        play([&] { sign_in_then_menu(painted, folder); });
         EXPECT_TRUE(game.script_done());
-        EXPECT_GT(mirrored.frames(), 5);
-        EXPECT_EQ(mirrored.boxes(), c.boxes);
-        EXPECT_EQ(mirrored.failures(), "");
+        EXPECT_GT(painted.frames(), 5);
+        EXPECT_EQ(painted.boxes(), c.boxes);
+        EXPECT_EQ(emulated.failures(), "");
     }
 }
 
