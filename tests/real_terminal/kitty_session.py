@@ -109,6 +109,26 @@ def die_with_parent():
         pass
 
 
+def start_xvfb(spawn, screen="1280x800x24"):
+    """Starts Xvfb through spawn (as Session.spawn) and returns its display's name."""
+    read_end, write_end = os.pipe()
+    spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen, "-nolisten", "tcp"], pass_fds=(write_end,))
+    os.close(write_end)
+    number = b""
+    deadline = time.monotonic() + PATIENCE
+    while not number.endswith(b"\n") and time.monotonic() < deadline:
+        ready, _, _ = select.select([read_end], [], [], 0.5)
+        if ready:
+            chunk = os.read(read_end, 16)
+            if not chunk:
+                break
+            number += chunk
+    os.close(read_end)
+    if not number.strip():
+        raise Failure("Xvfb did not start")
+    return ":" + number.decode().strip()
+
+
 class Session:
     def __init__(self, qbx, tmp, options=()):
         self.work = os.path.join(tmp, "work")
@@ -118,7 +138,7 @@ class Session:
         self.received = os.path.join(tmp, "kitty.bytes")  # everything the game wrote
         self.processes = []
         self.env = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8", LIBGL_ALWAYS_SOFTWARE="1")
-        self.env["DISPLAY"] = self.start_xvfb()
+        self.env["DISPLAY"] = start_xvfb(self.spawn)
         self.kitty_log = os.path.join(tmp, "kitty.log")
         with open(self.kitty_log, "wb") as log:
             self.kitty = self.spawn([
@@ -134,25 +154,6 @@ class Session:
                              preexec_fn=die_with_parent, **kw)
         self.processes.append(p)
         return p
-
-    def start_xvfb(self):
-        read_end, write_end = os.pipe()
-        self.spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
-                   pass_fds=(write_end,))
-        os.close(write_end)
-        number = b""
-        deadline = time.monotonic() + PATIENCE
-        while not number.endswith(b"\n") and time.monotonic() < deadline:
-            ready, _, _ = select.select([read_end], [], [], 0.5)
-            if ready:
-                chunk = os.read(read_end, 16)
-                if not chunk:
-                    break
-                number += chunk
-        os.close(read_end)
-        if not number.strip():
-            raise Failure("Xvfb did not start")
-        return ":" + number.decode().strip()
 
     def find_window(self):
         deadline = time.monotonic() + PATIENCE
