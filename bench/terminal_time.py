@@ -3,14 +3,15 @@
 For every workload, qbx's stream as qbx sends it to that terminal, the
 stream qbx sends a terminal that does not say which it is (its general
 choice), and a plain repaint of the changed cells for the same screens
-(what termbox sends), are fed into kitty, xterm and tmux under Xvfb and into the page's
-xterm.js widget in headless Chromium. A stream is written over and over
-(at least REPEATS times, and as often as the plain stream takes to make
-about LEAST_BYTES, so that the terminal's own latency counts little) and
-then timed until the terminal answers a cursor-position query (it has
-parsed everything before it answers); in xterm.js until the write callback
-of the last write. The streams take turns, ROUNDS times, and the median
-counts. Prints the figures and their ratios; asserts nothing.
+(what termbox sends), are fed into kitty, xterm and tmux under Xvfb and
+into the page's xterm.js widget in headless Chromium. A stream is written
+over and over (at least REPEATS times, and as often as the plain stream
+takes to make about LEAST_BYTES, four times that in the page, so that the
+terminal's own latency counts little) and then timed until the terminal
+answers a cursor-position query (it has parsed everything before it
+answers); in xterm.js until the write callback of the last write. The
+streams take turns, ROUNDS times, and the median counts. Prints the
+figures and their ratios; asserts nothing.
 
 usage: python3 bench/terminal_time.py BUILD_DIR [TERMINAL...]
 """
@@ -35,6 +36,10 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.dirname(HERE)
 REPEATS = 20
 LEAST_BYTES = 1 << 20
+# The page's widget parses a megabyte in about 20 ms and draws on the
+# browser's 16 ms frames between: it gets four times the bytes, so that a
+# frame drawn more or less counts little.
+LEAST_BYTES_IN_PAGE = 4 << 20
 ROUNDS = 10
 ROWS, COLUMNS = 32, 80
 # The workloads whose goal is qbx's time at most the plain repaint's.
@@ -45,8 +50,8 @@ PATIENCE = 120
 
 # ---- inside a terminal: the feeder -----------------------------------------
 
-def repeats(plain_stream):
-    return max(REPEATS, LEAST_BYTES // os.path.getsize(plain_stream))
+def repeats(plain_stream, least=LEAST_BYTES):
+    return max(REPEATS, least // os.path.getsize(plain_stream))
 
 
 def feed(results, go, streams):
@@ -206,7 +211,7 @@ def terminals(work, env):
 
 def xterm_js_times(streams):
     script = os.path.join(HERE, "xterm_js_time.mjs")
-    counts = [str(repeats(plain)) for plain in streams[2::3] for _ in (0, 1, 2)]
+    counts = [str(repeats(plain, LEAST_BYTES_IN_PAGE)) for plain in streams[2::3] for _ in (0, 1, 2)]
     try:
         out = subprocess.run(["node", script, str(ROUNDS), str(COLUMNS), str(ROWS)] +
                              ["%s:%s" % pair for pair in zip(counts, streams)],
@@ -220,12 +225,12 @@ def xterm_js_times(streams):
     return json.loads(out.stdout)
 
 
-def report(name, workloads, times, streams):
+def report(name, workloads, times, streams, least=LEAST_BYTES):
     """Per workload, the time a pass of each stream takes, and the ratios to the plain one."""
     print("%-9s %-10s %7s %9s %10s %9s %7s %8s" % ("terminal", "workload", "passes", "qbx us", "general us",
                                                    "plain us", "ratio", "general"))
     for i, w in enumerate(workloads):
-        passes = repeats(streams[3 * i + 2])
+        passes = repeats(streams[3 * i + 2], least)
         qbx, general, plain = (statistics.median(times[3 * i + k]) * 1e6 / passes for k in (0, 1, 2))
         goal = " (goal: ratio at most 1)" if w in GOALS else ""
         print("%-9s %-10s %7d %9.1f %10.1f %9.1f %7.2f %8.2f%s" % (name, w, passes, qbx, general, plain, qbx / plain,
@@ -280,7 +285,7 @@ def main():
         if "node" not in missing and "xterm.js" in chosen:
             times = xterm_js_times(streams("xterm.js"))
             if times is not None:
-                report("xterm.js", present, times, streams("xterm.js"))
+                report("xterm.js", present, times, streams("xterm.js"), LEAST_BYTES_IN_PAGE)
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
