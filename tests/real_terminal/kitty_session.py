@@ -109,6 +109,32 @@ def die_with_parent():
         pass
 
 
+def kitty_command(socket_path, command, payload):
+    """A remote-control command sent to kitty's control socket itself (as
+    `kitty @` does, without the second its start takes); kitty's answer."""
+    global KITTY_VERSION
+    if KITTY_VERSION is None:
+        out = subprocess.run(["kitty", "--version"], capture_output=True, text=True).stdout
+        KITTY_VERSION = [int(n) for n in re.search(r"(\d+)\.(\d+)\.(\d+)", out).groups()]
+    request = {"cmd": command, "version": KITTY_VERSION, "no_response": False, "payload": payload}
+    with socket.socket(socket.AF_UNIX) as c:
+        c.connect(socket_path)
+        c.sendall(b"\x1bP@kitty-cmd" + json.dumps(request).encode() + b"\x1b\\")
+        reply = b""
+        while not reply.endswith(b"\x1b\\"):
+            chunk = c.recv(65536)
+            if not chunk:
+                raise Failure("kitty closed its control socket")
+            reply += chunk
+    answer = json.loads(reply[len(b"\x1bP@kitty-cmd"):-2])
+    if not answer.get("ok"):
+        raise Failure("kitty %s failed: %r" % (command, answer))
+    return answer.get("data")
+
+
+KITTY_VERSION = None
+
+
 def start_xvfb(spawn, screen="1280x800x24"):
     """Starts Xvfb through spawn (as Session.spawn) and returns its display's name."""
     read_end, write_end = os.pipe()
@@ -189,24 +215,7 @@ class Session:
         """The screen through kitty's control socket itself: a millisecond
         rather than the second that starting `kitty @` takes, fast enough to
         follow a game that draws 20 frames a second."""
-        if not hasattr(self, "kitty_version"):
-            out = subprocess.run(["kitty", "--version"], capture_output=True, text=True).stdout
-            self.kitty_version = [int(n) for n in re.search(r"(\d+)\.(\d+)\.(\d+)", out).groups()]
-        request = {"cmd": "get-text", "version": self.kitty_version, "no_response": False,
-                   "payload": {"extent": "screen"}}
-        with socket.socket(socket.AF_UNIX) as c:
-            c.connect(self.socket)
-            c.sendall(b"\x1bP@kitty-cmd" + json.dumps(request).encode() + b"\x1b\\")
-            reply = b""
-            while not reply.endswith(b"\x1b\\"):
-                chunk = c.recv(65536)
-                if not chunk:
-                    raise Failure("kitty closed its control socket")
-                reply += chunk
-        answer = json.loads(reply[len(b"\x1bP@kitty-cmd"):-2])
-        if not answer.get("ok"):
-            raise Failure("kitty get-text failed: %r" % answer)
-        return answer["data"]
+        return kitty_command(self.socket, "get-text", {"extent": "screen"})
 
     def window_title(self):
         argv = ["kitty", "@", "--to", "unix:" + self.socket, "ls"]
