@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int ROUNDS = 51;
+constexpr int ROUNDS = 201;
 constexpr int QUIET_MS = 400;
 
 double now_ms() {
