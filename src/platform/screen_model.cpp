@@ -91,8 +91,9 @@ void ScreenModel::clear() {
 
 void ScreenModel::line_feed() {
     column_ = 0;
-    if (row_ + 1 < page_.size.rows) {
+    if (row_ + 1 < page_size_.rows) {
         ++row_;
+        hold_rows(row_ + 1);
         return;
     }
     auto& cells = page_.cells;
@@ -134,9 +135,10 @@ void ScreenModel::resize(ScreenSize window) {
 }
 
 void ScreenModel::resize_page(ScreenSize size) {
-    if (size == page_.size) return;
-    Grid page(size, Cell{' ', static_cast<std::uint16_t>(clear_attribute_), Cell::whole});
-    const int rows = std::min(size.rows, page_.size.rows);
+    if (size == page_size_) return;
+    const int held = std::min(size.rows, std::max(page_.size.rows, row_ + 1));
+    Grid page({held, size.columns}, Cell{' ', static_cast<std::uint16_t>(clear_attribute_), Cell::whole});
+    const int rows = std::min(held, page_.size.rows);
     const int columns = std::min(size.columns, page_.size.columns);
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c) page.at(r, c) = page_.at(r, c);
@@ -146,9 +148,23 @@ void ScreenModel::resize_page(ScreenSize size) {
             if (page.at(r, columns - 1).part == Cell::wide_left)
                 page.at(r, columns - 1) = {' ', page.at(r, columns - 1).attribute};
     page_ = std::move(page);
+    page_size_ = size;
     row_ = std::min(row_, size.rows - 1);
     column_ = std::min(column_, size.columns);
     used_.rows = std::min(used_.rows, size.rows);
+}
+
+void ScreenModel::hold_rows(int rows) const {
+    rows = std::min(rows, page_size_.rows);
+    if (rows <= page_.size.rows) return;
+    page_.cells.resize(static_cast<std::size_t>(rows) * page_size_.columns,
+                       Cell{' ', static_cast<std::uint16_t>(clear_attribute_), Cell::whole});
+    page_.size.rows = rows;
+}
+
+const Grid& ScreenModel::page() const {
+    hold_rows(page_size_.rows);
+    return page_;
 }
 
 View ScreenModel::view() const {

@@ -103,7 +103,7 @@ public:
     // drawn() of it.
     ScreenSize window() const { return window_; }
     ScreenSize drawn() const { return drawn_; }
-    const Grid& page() const { return page_; }
+    const Grid& page() const;
     int cursor_row() const { return row_; }
     // page columns when a line is full and the next glyph goes on the next one.
     int cursor_column() const { return column_; }
@@ -117,12 +117,18 @@ private:
     void put(std::uint16_t glyph, int width);
     void line_feed();
     void resize_page(ScreenSize size);
+    void hold_rows(int rows) const;
 
     GlyphColumns columns_;
     ScreenSize least_page_;
     ScreenSize window_;
     ScreenSize drawn_;
-    Grid page_;
+    // The page is as large as a console's, but of its rows page_ holds only
+    // those the cursor has reached until the whole page is asked for: the
+    // others are blank in the attribute of the last clear. Laying out all
+    // 200 rows at once took some twenty page faults of the first screen.
+    ScreenSize page_size_{0, 0};
+    mutable Grid page_;
     int row_ = 0;
     int column_ = 0;
     int attribute_ = 7;

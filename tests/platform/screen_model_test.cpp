@@ -115,6 +115,32 @@ TEST(ScreenModel, CellsKeepTheirAttributeAndAClearFillsWithTheCurrentOne) {
     EXPECT_EQ(model.needed(), (ScreenSize{1, 1}));
 }
 
+// The page holds only the rows the cursor has reached until the whole page
+// is asked for: the window shows the same as with the whole page, rows not
+// reached in the last clear's attribute, through resizes and scrolls.
+TEST(ScreenModel, RowsNotReachedYetShowAsTheWholePageWould) {
+    ScreenModel reached({4, 6}, double_width, {6, 6});
+    ScreenModel whole({4, 6}, double_width, {6, 6});
+    whole.page();
+    const std::vector<std::vector<Step>> steps = {
+        {{"", 0x1F}, CLS, {"", 7}, {"A\nB"}}, {{"\n\n"}}, {{"", 0x2E}, CLS, {"C"}}, {{"\n\n\n\n\n\n\nD"}}, {{"E\n"}},
+    };
+    const ScreenSize windows[] = {{4, 6}, {8, 6}, {3, 4}, {9, 9}, {2, 6}};
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        for (ScreenModel* model : {&reached, &whole}) {
+            run(*model, steps[i]);
+            model->resize(windows[i]);
+        }
+        SCOPED_TRACE(i);
+        const View a = reached.view(), b = whole.view();
+        EXPECT_EQ(a.grid.size, b.grid.size);
+        EXPECT_EQ(a.grid.cells, b.grid.cells);
+        EXPECT_EQ(a.cursor_row, b.cursor_row);
+        EXPECT_EQ(a.cursor_column, b.cursor_column);
+    }
+    EXPECT_EQ(reached.page().cells, whole.page().cells);
+}
+
 TEST(ScreenModel, AClearFollowedByTheSameScreenShowsTheSame) {
     const std::vector<Step> screen = {{"", 14}, {"新"}, {"", 7}, {"·\n"}, {"", 12}, {"第一章节\n\n"}, {"", 7}};
     ScreenModel model({24, 80});
