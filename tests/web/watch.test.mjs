@@ -110,8 +110,9 @@ async function playedLink() {
     }
     await page.getByRole('button', { name: '录像', exact: true }).click();
     await page.getByRole('button', { name: '分享', exact: true }).click();
-    const link = await page.inputValue('input[aria-label="分享链接"]');
+    // The link is in its field once the page says so.
     await waitForNotice(page, '链接');
+    const link = await page.inputValue('input[aria-label="分享链接"]');
     return { link, last };
   } finally {
     await page.close({ runBeforeUnload: false });
