@@ -100,9 +100,10 @@ void ScreenPainter::suit(TerminalKind kind) {
     const bool erases_dear = deletes_dear || kind == TerminalKind::kitty;
     fewest_erased_ = erases_dear ? FEWEST_ERASED : 0;
     // The page hands each frame to its widget in one write, which the widget
-    // parses whole before it draws: brackets would only cost it time (a
-    // twentieth of a pipe-run frame).
-    frames_drawn_whole_ = kind == TerminalKind::xterm_js;
+    // parses whole before it draws; kitty too takes in a frame the game
+    // wrote at once before it draws, and spends a third of a pipe-run
+    // frame on a pair of brackets. Brackets would only cost them time.
+    frames_drawn_whole_ = kind == TerminalKind::xterm_js || kind == TerminalKind::kitty;
 }
 
 void ScreenPainter::encode(const Frame& frame) {

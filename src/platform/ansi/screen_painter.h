@@ -83,7 +83,8 @@ private:
     // the row blank) that are erased rather than written.
     int fewest_erased_ = 0;
     // The terminal draws a frame that reaches it in one write only once it
-    // has all of it (the page's widget): brackets only for a large frame.
+    // has all of it (the page's widget, kitty): brackets only for a large
+    // frame.
     bool frames_drawn_whole_ = false;
 };
 

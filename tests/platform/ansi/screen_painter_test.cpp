@@ -248,17 +248,18 @@ TEST_F(AnsiScreenTest, ARowsTailIsErasedOrWrittenTheWayTheTerminalDoesCheaply) {
 
 // A frame that changes several places, on terminals that said they have
 // synchronized output: bracketed, except where the terminal draws a frame
-// written at once only when it has all of it (the page's widget), and
-// there too when the frame is large.
+// written at once only when it has all of it (the page's widget, kitty),
+// and there too when the frame is large.
 TEST_F(AnsiScreenTest, FramesAreBracketedWhereTheTerminalCouldDrawThemHalfDone) {
     struct Case {
         TerminalKind kind;
         bool large;
         bool bracketed;
     } cases[] = {
-        {TerminalKind::unknown, false, true},   {TerminalKind::xterm, false, true},
-        {TerminalKind::tmux, false, true},      {TerminalKind::kitty, false, true},
-        {TerminalKind::xterm_js, false, false}, {TerminalKind::xterm_js, true, true},
+        {TerminalKind::unknown, false, true}, {TerminalKind::xterm, false, true},
+        {TerminalKind::tmux, false, true},    {TerminalKind::kitty, false, false},
+        {TerminalKind::kitty, true, true},    {TerminalKind::xterm_js, false, false},
+        {TerminalKind::xterm_js, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(terminal_kind_name(c.kind)) + (c.large ? " large" : " small"));
