@@ -225,9 +225,29 @@
     }
     var columns = Math.max(1, Math.min(COLUMNS, Math.floor(width / size.width)));
     var rows = Math.max(1, Math.min(ROWS, Math.floor(height / size.height)));
-    if (columns === term.cols && rows === term.rows) return;
-    term.resize(columns, rows);
-    gameConsole.resized();
+    if (!newSize && columns === term.cols && rows === term.rows) return;
+    resizeWidget(columns, rows);
+  }
+
+  // Rows wider than a narrowed widget are wrapped anew by xterm.js, which
+  // (with no scrollback) then draws the screen's rows rotated by one. The
+  // game paints the whole screen after a new size anyway: a running game's
+  // widget is emptied first, and resized once that is parsed.
+  var newSize = null;
+  function resizeWidget(columns, rows) {
+    if (!running) {
+      term.resize(columns, rows);
+      gameConsole.resized();
+      return;
+    }
+    var clearing = newSize !== null;
+    newSize = { columns: columns, rows: rows };
+    if (clearing) return;
+    term.write('\x1b[H\x1b[2J', function () {
+      term.resize(newSize.columns, newSize.rows);
+      newSize = null;
+      gameConsole.resized();
+    });
   }
 
   // The cell of a font size as the widget measures it ('W' 32 times; rows

@@ -120,3 +120,44 @@ test('a touch screen with a mouse shows the on-screen keys when asked', () => wi
   assert.ok(shown.pageHeight <= shown.height, JSON.stringify(shown));
   assert.ok(await page.evaluate(() => document.activeElement === window.qbxPage.term.textarea));
 }, { open: openOnTouchLaptop }));
+
+// The rows the widget draws (its DOM renderer's), and the screen it holds
+// (its last rows, where the game paints), once the widget has left the
+// size `from` and they show `text` alike, or after a while.
+async function drawnAndHeld(page, from, text) {
+  const read = () => page.evaluate(() => {
+    const term = window.qbxPage.term;
+    const buffer = term.buffer.active;
+    const held = [];
+    for (let y = 0; y < term.rows; ++y) held.push((buffer.getLine(buffer.baseY + y)?.translateToString(true) ?? '').trimEnd());
+    const drawn = [...term.element.querySelectorAll('.xterm-rows > div')]
+      .map((row) => row.textContent.replace(/\u00a0/g, ' ').trimEnd());
+    return { size: `${term.rows}x${term.cols}`, held, drawn };
+  });
+  let shown;
+  for (const end = Date.now() + 5000; Date.now() < end; await page.waitForTimeout(50)) {
+    shown = await read();
+    const held = shown.held.join('\n');
+    if (shown.size !== from && held.includes(text) && shown.drawn.join('\n') === held) break;
+  }
+  return shown;
+}
+
+test('a narrower window draws the screen the game painted, and so does a wider one again', () => withDevice(browser, DESKTOP, async (page) => {
+  await h.signIn(page);
+  const rows = [
+    // window (the widget's rows × columns)   what the game paints there
+    [{ width: 300, height: 500 }, /* 32 × 78 */ '第一章节'],
+    [{ width: 130, height: 330 }, /* 16 × 29 */ '窗口太小'],
+  ];
+  for (const [viewport, painted] of rows) {
+    for (const [size, text] of [[viewport, painted], [DESKTOP.viewport, '第一章节']]) {
+      const from = await page.evaluate(() => `${window.qbxPage.term.rows}x${window.qbxPage.term.cols}`);
+      await page.setViewportSize(size);
+      const shown = await drawnAndHeld(page, from, text);
+      const trace = `${size.width}×${size.height}: ${shown.size}`;
+      assert.ok(shown.size !== from && shown.held.join('\n').includes(text), trace);
+      assert.deepEqual(shown.drawn, shown.held, trace);
+    }
+  }
+}));
