@@ -12,13 +12,19 @@ namespace {
 volatile sig_atomic_t g_read_end = -1;
 volatile sig_atomic_t g_write_end = -1;
 
+// Non-blocking: a full pipe already wakes.
 bool make_pipe(int ends[2]) {
+#ifdef __APPLE__
+    // No pipe2 there: the flags one by one.
     if (pipe(ends) < 0) return false;
     for (int i = 0; i < 2; ++i) {
         fcntl(ends[i], F_SETFD, FD_CLOEXEC);
-        fcntl(ends[i], F_SETFL, fcntl(ends[i], F_GETFL) | O_NONBLOCK);  // a full pipe already wakes
+        fcntl(ends[i], F_SETFL, fcntl(ends[i], F_GETFL) | O_NONBLOCK);
     }
     return true;
+#else
+    return pipe2(ends, O_CLOEXEC | O_NONBLOCK) == 0;
+#endif
 }
 
 }  // namespace

@@ -8,8 +8,10 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -56,8 +58,21 @@ std::size_t g_title_set_size = 0;
 
 constexpr int ENDING_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr int JOB_SIGNALS[] = {SIGTSTP, SIGCONT};
-struct sigaction g_previous[NSIG];
-bool g_installed[NSIG];
+// Each signal caught and what it did before, put back at the end. Only
+// those: a table for every signal number would be ten kilobytes, some pages
+// of fresh memory to fault in at the start.
+struct Caught {
+    int sig;
+    struct sigaction previous;
+};
+Caught g_caught[std::size(ENDING_SIGNALS) + std::size(JOB_SIGNALS)];
+std::size_t g_caught_count = 0;
+
+const struct sigaction& previous_action(int sig) {
+    std::size_t i = 0;
+    while (g_caught[i].sig != sig) ++i;  // the handlers run only for signals caught
+    return g_caught[i].previous;
+}
 
 void put(std::string_view bytes) {
     while (!bytes.empty()) {
@@ -72,18 +87,24 @@ void set_termios(const termios& t, int when) {
     while (tcsetattr(g_in_fd, when, &t) < 0 && errno == EINTR) {}
 }
 
+// Each way in one write: the terminal, and whatever reads it, takes it in
+// at once.
 void show_screen() {
     if (g_screen_shown) return;
-    put(TITLE_PUSH);
-    put({g_title_set, g_title_set_size});
-    put(SCREEN_ON);
+    char bytes[TITLE_PUSH.size() + sizeof g_title_set + SCREEN_ON.size()];
+    char* end = std::copy(TITLE_PUSH.begin(), TITLE_PUSH.end(), bytes);
+    end = std::copy(g_title_set, g_title_set + g_title_set_size, end);
+    end = std::copy(SCREEN_ON.begin(), SCREEN_ON.end(), end);
+    put({bytes, static_cast<std::size_t>(end - bytes)});
     g_screen_shown = 1;
 }
 
 void hide_screen() {
     if (!g_screen_shown) return;
-    put(SCREEN_OFF);
-    put(TITLE_POP);
+    char bytes[SCREEN_OFF.size() + TITLE_POP.size()];
+    char* end = std::copy(SCREEN_OFF.begin(), SCREEN_OFF.end(), bytes);
+    end = std::copy(TITLE_POP.begin(), TITLE_POP.end(), end);
+    put({bytes, static_cast<std::size_t>(end - bytes)});
     g_screen_shown = 0;
 }
 
@@ -147,12 +168,17 @@ bool continue_pending() {
     return sigpending(&pending) == 0 && sigismember(&pending, SIGCONT) == 1;
 }
 
+bool stop_pending() {
+    sigset_t pending;
+    return sigpending(&pending) == 0 && sigismember(&pending, SIGTSTP) == 1;
+}
+
 void on_ending_signal(int sig) {
     int saved_errno = errno;
     put_back();
     // Whatever was there before (the default, a sanitizer's report) runs
     // once this handler returns and the signal is unblocked.
-    sigaction(sig, &g_previous[sig], nullptr);
+    sigaction(sig, &previous_action(sig), nullptr);
     raise(sig);
     errno = saved_errno;
 }
@@ -232,11 +258,18 @@ void install(int sig, void (*handler)(int)) {
     action.sa_handler = handler;
     action.sa_mask = our_signals();
     action.sa_flags = 0;  // no SA_RESTART: a wait for input must see a continue
-    sigaction(sig, nullptr, &g_previous[sig]);
-    // A signal the caller ignores (nohup, a shell without job control) stays ignored.
-    if (g_previous[sig].sa_handler == SIG_IGN) return;
-    sigaction(sig, &action, nullptr);
-    g_installed[sig] = true;
+    // Taken into the table before the handler can run: it looks itself up there.
+    Caught& caught = g_caught[g_caught_count];
+    caught.sig = sig;
+    sigaction(sig, &action, &caught.previous);
+    // A signal the caller ignores (nohup, a shell without job control) stays
+    // ignored: it is blocked here, and ignoring it again discards one that
+    // came in the meantime.
+    if (caught.previous.sa_handler == SIG_IGN) {
+        sigaction(sig, &caught.previous, nullptr);
+        return;
+    }
+    ++g_caught_count;
 }
 
 termios raw_from(termios t) {
@@ -293,10 +326,8 @@ TtyModes::~TtyModes() {
             drop_key_reports_in_flight();
         }
         put_back(TCSAFLUSH);
-        for (int sig = 1; sig < NSIG; ++sig) {
-            if (g_installed[sig]) sigaction(sig, &g_previous[sig], nullptr);
-            g_installed[sig] = false;
-        }
+        for (std::size_t i = 0; i < g_caught_count; ++i) sigaction(g_caught[i].sig, &g_caught[i].previous, nullptr);
+        g_caught_count = 0;
         g_screen = 0;
         g_kitty_keys = 0;
         g_in_line = 0;
@@ -336,12 +367,15 @@ void TtyModes::end_line_input() {
 }
 
 void TtyModes::stop_if_asked() {
-    if (stop_request_fd() < 0) return;
-    // Blocked before the look: a continue from now on waits (and its handler
-    // runs once all is back); one that came before has discarded the stop.
+    // A first look without blocking the others: the stop stays blocked, so
+    // one that is not pending now is taken at the next look, as it would be
+    // after this one (and most looks, one at every frame, find none).
+    if (stop_request_fd() < 0 || !stop_pending()) return;
+    // Blocked before the look that counts: a continue from now on waits (and
+    // its handler runs once all is back); one that came before has discarded
+    // the stop.
     SignalsBlocked blocked;
-    sigset_t pending;
-    if (sigpending(&pending) != 0 || sigismember(&pending, SIGTSTP) != 1) return;
+    if (!stop_pending()) return;
     put_back();
     struct sigaction stop {};
     stop.sa_handler = SIG_DFL;
