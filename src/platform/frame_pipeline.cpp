@@ -55,8 +55,10 @@ bool FramePipeline::send(FrameEncoder& encoder, bool for_line) {
     changed_ = false;
     View want = view();
     const bool fresh = !known_ || shown_.size != want.grid.size;
+    // A fresh frame needs no blank grid for what the console shows: the
+    // first would be 15 kB of fresh memory to fault in before the first
+    // screen is out.
     if (fresh) {
-        shown_ = Grid(want.grid.size);
         row_known_.assign(static_cast<std::size_t>(want.grid.size.rows), true);
         cursor_lost_ = false;
     }

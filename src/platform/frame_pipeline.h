@@ -32,7 +32,8 @@ inline bool shows_already(CellMatch match, const Cell& want, const Cell& has) {
 // One frame: the view the console is to show, and what it shows now.
 struct Frame {
     const View& view;
-    // What the console shows; all blank when `fresh`.
+    // What the console shows; not looked at when `fresh` (it shows a
+    // cleared screen then).
     const Grid& shown;
     // Per row, whether the console holds what `shown` says there (not the
     // rows an echo of typing may have reached).
@@ -50,7 +51,7 @@ struct Frame {
 
     // Whether the console's cell is to be written again.
     bool changed(int row, int column) const {
-        if (!row_known[static_cast<std::size_t>(row)]) return true;
+        if (fresh || !row_known[static_cast<std::size_t>(row)]) return true;
         return !shows_already(match, view.grid.at(row, column), shown.at(row, column));
     }
 };

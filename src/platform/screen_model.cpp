@@ -9,14 +9,7 @@ namespace {
 
 constexpr int TAB_STOP = 8;
 
-int background(int attribute) { return attribute & REVERSE_VIDEO ? attribute & 0x0F : (attribute >> 4) & 0x0F; }
-
 }  // namespace
-
-bool looks_same(const Cell& a, const Cell& b) {
-    if (a.blank() && b.blank()) return background(a.attribute) == background(b.attribute);
-    return a == b;
-}
 
 int double_width(std::uint16_t) { return 2; }
 

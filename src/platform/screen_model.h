@@ -42,8 +42,15 @@ struct Cell {
     friend bool operator==(const Cell&, const Cell&) = default;
 };
 
-// A blank shows nothing but its background.
-bool looks_same(const Cell& a, const Cell& b);
+// A blank shows nothing but its background. Inline: a frame compares every
+// cell of the window.
+inline bool looks_same(const Cell& a, const Cell& b) {
+    if (!a.blank() || !b.blank()) return a == b;
+    auto background = [](int attribute) {
+        return attribute & REVERSE_VIDEO ? attribute & 0x0F : (attribute >> 4) & 0x0F;
+    };
+    return background(a.attribute) == background(b.attribute);
+}
 
 // The columns a two-byte GBK glyph takes on the console: 1 or 2.
 using GlyphColumns = std::function<int(std::uint16_t glyph)>;

@@ -113,6 +113,7 @@ void ScreenPainter::encode(const Frame& frame) {
     const ScreenSize size = want.grid.size;
     columns_ = size.columns;
     if (frame.fresh) {
+        blank_row_.assign(static_cast<std::size_t>(size.columns), Cell{});
         codes += CLEAR;
         attribute_ = 7;
         cursor_row_ = cursor_column_ = cursor_visible_ = -1;
@@ -128,7 +129,9 @@ void ScreenPainter::encode(const Frame& frame) {
     while (blank_from > 0 &&
            std::all_of(&want.grid.at(blank_from - 1, 0), &want.grid.at(blank_from - 1, 0) + size.columns, erased))
         --blank_from;
-    for (int row = 0; row < size.rows; ++row)
+    // The clear of a fresh frame has erased those rows already.
+    const int last_painted = frame.fresh ? blank_from : size.rows;
+    for (int row = 0; row < last_painted; ++row)
         if (paint_row(frame, row, row + 1 >= blank_from, codes, places)) break;
     if (want.cursor_visible || echo_attribute >= 0) move_to(want.cursor_row, want.cursor_column, codes);
     if (echo_attribute >= 0) set_attribute(echo_attribute, codes);
@@ -149,7 +152,7 @@ void ScreenPainter::encode(const Frame& frame) {
 bool ScreenPainter::paint_row(const Frame& frame, int row, bool rest_blank, std::string& codes, int& places) {
     const int columns = frame.view.grid.size.columns;
     const Cell* wanted = &frame.view.grid.at(row, 0);
-    const Cell* shown = &frame.shown.at(row, 0);
+    const Cell* shown = frame.fresh ? blank_row_.data() : &frame.shown.at(row, 0);
     const bool known = frame.row_known[static_cast<std::size_t>(row)];
     std::vector<bool> dirty = dirty_cells(wanted, shown, columns, known, frame.match);
     if (std::find(dirty.begin(), dirty.end(), true) == dirty.end()) return false;

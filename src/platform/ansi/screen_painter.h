@@ -67,6 +67,9 @@ private:
 
     const TerminalEncoding& encoding_;
     std::string bytes_;
+    // A row of what the terminal shows once cleared, what a fresh frame is
+    // painted over.
+    std::vector<Cell> blank_row_;
     int columns_ = 0;
     // Where the terminal's cursor is and which colour it writes in; -1 when
     // not known.

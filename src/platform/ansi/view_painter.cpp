@@ -8,7 +8,6 @@ namespace qbx::platform {
 
 std::string ViewPainter::paint(const View& view) {
     const bool fresh = !known_ || shown_.size != view.grid.size;
-    if (fresh) shown_ = Grid(view.grid.size);
     const std::vector<bool> row_known(static_cast<std::size_t>(view.grid.size.rows), true);
     painter_.encode(Frame{view, shown_, row_known, CellMatch::by_look, fresh, false, false, 7});
     shown_ = view.grid;
