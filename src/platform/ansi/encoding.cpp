@@ -130,9 +130,9 @@ const TerminalEncoding::Glyph& TerminalEncoding::look_up(std::uint16_t code) con
     if (!is_gbk_lead(static_cast<unsigned char>(lead)) || !is_gbk_trail(static_cast<unsigned char>(trail))) return NONE;
     if (places_.empty()) places_.resize(0xFE - 0x81 + 1);
     auto& trails = places_[static_cast<std::size_t>(lead - 0x81)];
-    if (!trails) trails = std::make_unique<const Glyph*[]>(TRAILS);
-    const Glyph*& place = trails[trail - 0x40];
-    if (place) return *place;
+    if (!trails) trails = std::make_unique<std::uint16_t[]>(TRAILS);
+    std::uint16_t& place = trails[trail - 0x40];
+    if (place != 0) return glyphs_[place - 1];
     const char gbk[] = {static_cast<char>(lead), static_cast<char>(trail)};
     Glyph g{convert(std::string_view(gbk, 2)), 0};
     if (pass_through_) {
@@ -144,8 +144,9 @@ const TerminalEncoding::Glyph& TerminalEncoding::look_up(std::uint16_t code) con
         const std::string utf8 = from_utf8_ ? g.bytes : gbk_to_utf8(std::string_view(gbk, 2));
         g.columns = terminal_columns(next_code_point(utf8).first);
     }
-    place = &glyphs_.emplace_back(std::move(g));
-    return *place;
+    glyphs_.push_back(std::move(g));
+    place = static_cast<std::uint16_t>(glyphs_.size());  // GBK has fewer than 65535 two-byte glyphs
+    return glyphs_.back();
 }
 
 }  // namespace qbx::platform

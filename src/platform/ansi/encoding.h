@@ -61,10 +61,12 @@ private:
     mutable bool from_terminal_opened_;
     // Each glyph looked up, once; a deque keeps every one where it is.
     mutable std::deque<Glyph> glyphs_;
-    // Per lead byte, where its trail bytes' glyphs are (none until looked
-    // up), laid out when the first of them is looked up: a screen uses few
-    // of GBK's lead bytes, and of each few trail bytes.
-    mutable std::vector<std::unique_ptr<const Glyph*[]>> places_;
+    // Per lead byte, where in glyphs_ its trail bytes' glyphs are (1 for
+    // the first, 0 until looked up), laid out when the first of them is
+    // looked up: a screen uses few of GBK's lead bytes, and of each few
+    // trail bytes. Two bytes a place rather than a pointer's eight: the
+    // sign-in screen's nineteen lead bytes take 7 kB of fresh memory, not 29.
+    mutable std::vector<std::unique_ptr<std::uint16_t[]>> places_;
     // Where iconv cannot encode GBK, typed UTF-8 goes through this table.
     mutable std::unique_ptr<GbkEncoder> typed_encoder_;
 };
