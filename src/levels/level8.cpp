@@ -344,14 +344,13 @@ constexpr const char* WRONG_ANSWER =
     "过关失败";
 constexpr const char* CLEARED =
     "你终于看到了管道的尽头 你放下了喷气背包,向着管道尽头的一扇门走去 你瞬间被一股强大的吸力吸了进去...";
-const std::string THE_END = std::string("\n恭喜通关v") + GAME_VERSION + "的全部内容!\n更多内容敬请期待!\n";
 constexpr const char* FAILURE_CLOSING = "按任意键返回首页";
 
 void the_end(Game game) {
     Console& console = game.console;
     clear_screen(console);
     narrate(console, CLEARED);
-    put(console, BRIGHT_YELLOW, THE_END);
+    put(console, BRIGHT_YELLOW, std::string("\n恭喜通关v") + GAME_VERSION + "的全部内容!\n更多内容敬请期待!\n");
     reset_colour(console);
     reward_first_clear(game, level_played_by(play_level8));
     wait_for_key(console);
