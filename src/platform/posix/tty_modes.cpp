@@ -160,18 +160,16 @@ void take_up_again() {
     if (g_kitty_keys && !g_in_line) push_keys();
 }
 
+// The signal came while blocked and waits to be taken.
+bool pending(int sig) {
+    sigset_t waiting;
+    return sigpending(&waiting) == 0 && sigismember(&waiting, sig) == 1;
+}
+
 // A continue that came while the stop put the terminal back (blocked until
 // the handler returns) has been acted on already: a stop now would wait
 // for another that never comes.
-bool continue_pending() {
-    sigset_t pending;
-    return sigpending(&pending) == 0 && sigismember(&pending, SIGCONT) == 1;
-}
-
-bool stop_pending() {
-    sigset_t pending;
-    return sigpending(&pending) == 0 && sigismember(&pending, SIGTSTP) == 1;
-}
+bool continue_pending() { return pending(SIGCONT); }
 
 void on_ending_signal(int sig) {
     int saved_errno = errno;
@@ -370,12 +368,12 @@ void TtyModes::stop_if_asked() {
     // A first look without blocking the others: the stop stays blocked, so
     // one that is not pending now is taken at the next look, as it would be
     // after this one (and most looks, one at every frame, find none).
-    if (stop_request_fd() < 0 || !stop_pending()) return;
+    if (stop_request_fd() < 0 || !pending(SIGTSTP)) return;
     // Blocked before the look that counts: a continue from now on waits (and
     // its handler runs once all is back); one that came before has discarded
     // the stop.
     SignalsBlocked blocked;
-    if (!stop_pending()) return;
+    if (!pending(SIGTSTP)) return;
     put_back();
     struct sigaction stop {};
     stop.sa_handler = SIG_DFL;
