@@ -20,11 +20,13 @@
 #include "progress/save_code.h"
 #include "progress/version_file.h"
 #include "run_game.h"
+#include "tell_error.h"
 #include "watch/viewer.h"
 #include "watch_recording.h"
 
 namespace {
 
+using qbx::tell_error;
 using qbx::platform::cannot_record_to;
 using qbx::platform::GameExit;
 using qbx::platform::on_terminal;
@@ -68,11 +70,6 @@ std::string save_file_note(const qbx::platform::SaveFolder& folder) {
 const char* const QUITTING =
     "To quit: Ctrl+C at any moment, or close the window. What you have won is\n"
     "kept in your save code (digit key 0 on the main menu writes it).\n";
-
-// Why the program cannot go on, laid out for the terminal.
-void tell_error(const std::string& message) {
-    qbx::platform::write_all(stderr, qbx::platform::wrap_words("qbx: " + message) + "\n");
-}
 
 // Mistakes in the options or in what they name, or nowhere to write: the
 // program cannot start what it was asked to.

@@ -12,9 +12,8 @@
 #include "platform/exit_status.h"
 #include "platform/program_console.h"
 #include "platform/replay/session_script.h"
-#include "platform/stdio_stream.h"
-#include "platform/wrap_words.h"
 #include "run_game.h"
+#include "tell_error.h"
 #include "watch/recorded_run.h"
 #include "watch/viewer.h"
 #include "watch/watch_loop.h"
@@ -29,7 +28,7 @@ namespace fs = std::filesystem;
 constexpr std::uintmax_t LARGEST_RECORDING = 16 * 1024 * 1024;
 
 int refuse(int status, const std::string& message) {
-    platform::write_all(stderr, platform::wrap_words("qbx: " + message) + "\n");
+    tell_error(message);
     return status;
 }
 
