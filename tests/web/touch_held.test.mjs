@@ -163,9 +163,13 @@ test('the pipe run flown by taps on the screen keeps its frames', () => withDevi
   await h.signIn(page, 'Qg000', hands);
   await h.enterLevel(page, { chapter: '2', listed: '第八关:计算小能手(冒险中)', level: '4', storyEnd: '累计里程:0' }, hands);
   await page.evaluate(() => {
+    window.written = [];
     window.drawn = [];
     window.touched = [];
-    window.qbxPage.term.onRender(() => window.drawn.push(performance.now()));
+    const term = window.qbxPage.term;
+    const write = term.write.bind(term);
+    term.write = (data, done) => { window.written.push(performance.now()); return write(data, done); };
+    term.onRender(() => window.drawn.push(performance.now()));
     window.addEventListener('pointerdown', () => window.touched.push(performance.now()), true);
   });
   await h.tap(page, 'Enter', 80, hands);
@@ -180,23 +184,32 @@ test('the pipe run flown by taps on the screen keeps its frames', () => withDevi
     if (at >= 0 && row >= 10) await h.tap(page, 'w', FRAME_MS + 10, hands);
     else await page.waitForTimeout(10);
   }
-  const { drawn, touched } = await page.evaluate(() => ({ drawn: window.drawn, touched: window.touched }));
-  // From each frame drawn to the next (a frame drawn in parts is one), and
-  // whether a finger came down between them.
-  const frames = drawn.slice(1).map((at, i) => ({ ms: at - drawn[i], touch: touched.some((t) => t > drawn[i] && t <= at) }))
-    .filter((frame) => frame.ms > 5);
+  const { written, drawn, touched } = await page.evaluate(() => ({ written: window.written, drawn: window.drawn, touched: window.touched }));
+  const touchIn = (from, to) => touched.some((t) => t > from && t <= to);
+  // Each frame the game wrote (a frame written in parts is one): how long
+  // after the one before it came, and how long the widget took to draw it;
+  // a frame is touched when a finger came down after the frame before it
+  // was written and before this one was drawn.
+  const starts = written.filter((at, i) => i === 0 || at - written[i - 1] > 5);
+  const frames = starts.slice(1).flatMap((at, i) => {
+    const shown = drawn.find((d) => d >= at);
+    return shown === undefined ? [] : [{ pace: at - starts[i], late: shown - at, touch: touchIn(starts[i], shown) }];
+  });
   const figures = (ms) => ({ p50: percentile(ms, 0.5), p95: percentile(ms, 0.95) });
-  const all = figures(frames.map((f) => f.ms));
-  const withTouch = figures(frames.filter((f) => f.touch).map((f) => f.ms));
-  const without = figures(frames.filter((f) => !f.touch).map((f) => f.ms));
-  console.log(`pipe run by touch: ${frames.length} frames, p50 ${all.p50.toFixed(1)} ms, p95 ${all.p95.toFixed(1)} ms; ` +
-              `${frames.filter((f) => f.touch).length} with a new touch: p50 ${withTouch.p50.toFixed(1)} ms, ` +
-              `p95 ${withTouch.p95.toFixed(1)} ms; the others p50 ${without.p50.toFixed(1)} ms, p95 ${without.p95.toFixed(1)} ms`);
-  assert.ok(frames.filter((f) => f.touch).length >= 10, `only ${frames.length} frames`);
-  // A touch must not stretch its frame: the frames it falls in are as long
-  // as the others (held back, they took 80 to 140 ms), on a busy machine too.
-  assert.ok(withTouch.p50 <= without.p50 + FRAME_MS / 5, `frames with a touch p50 ${withTouch.p50} ms`);
-  assert.ok(withTouch.p95 < without.p95 + FRAME_MS, `frames with a touch p95 ${withTouch.p95} ms`);
+  const of = (touch, what) => figures(frames.filter((f) => f.touch === touch).map((f) => f[what]));
+  const pace = { touch: of(true, 'pace'), other: of(false, 'pace') };
+  const late = { touch: of(true, 'late'), other: of(false, 'late') };
+  const touches = frames.filter((f) => f.touch).length;
+  const say = (f) => `p50 ${f.p50.toFixed(1)} ms, p95 ${f.p95.toFixed(1)} ms`;
+  console.log(`pipe run by touch: ${frames.length} frames, ${touches} touched; from the frame before: touched ${say(pace.touch)}, ` +
+              `the others ${say(pace.other)}; drawn after written: touched ${say(late.touch)}, the others ${say(late.other)}`);
+  assert.ok(touches >= 10, `only ${touches} of ${frames.length} frames touched`);
+  // A touch must not hold the game's frames back (held back, they took 80
+  // to 140 ms), on a busy machine too; nor the widget's drawing of them
+  // past the next frame.
+  assert.ok(pace.touch.p50 <= pace.other.p50 + FRAME_MS / 5, `touched frames came after p50 ${pace.touch.p50} ms`);
+  assert.ok(pace.touch.p95 < pace.other.p95 + FRAME_MS, `touched frames came after p95 ${pace.touch.p95} ms`);
+  assert.ok(late.touch.p95 < late.other.p95 + FRAME_MS, `touched frames drawn p95 ${late.touch.p95} ms after written`);
 }));
 
 // The boxes of the keys shown, as drawn.
