@@ -12,6 +12,7 @@
 #include "platform/exit_status.h"
 #include "platform/program_console.h"
 #include "platform/replay/session_script.h"
+#include "platform/stdio_stream.h"
 #include "run_game.h"
 #include "tell_error.h"
 #include "watch/recorded_run.h"
@@ -97,8 +98,7 @@ int watch_recording(const std::string& path, long long idle_limit_ms) {
         const std::unique_ptr<platform::ViewConsole> console = platform::open_view_console();
         watch(viewer, *console);
     }
-    const std::string summary = run_summary(*run);
-    std::fwrite(summary.data(), 1, summary.size(), stdout);
+    platform::write_all(stdout, run_summary(*run));
     if (run->stopped_because().empty()) return 0;
     return refuse(exit_status::replay_mismatch, name + ": " + run->stopped_because());
 }
