@@ -13,6 +13,12 @@ inline std::atomic<int> counted_fd{-1};
 inline std::atomic<long> writes{0};
 inline std::atomic<long> bytes{0};
 
+// Counts the writes on fd from now on; returns the bytes counted before.
+inline long start_counting(int fd) {
+    counted_fd = fd;
+    return bytes;
+}
+
 }  // namespace bench
 
 extern "C" ssize_t write(int fd, const void* data, size_t size) {

@@ -46,12 +46,12 @@ public:
           skipped_(skipped),
           // As xterm: no kitty keyboard protocol, no synchronized output.
           fake_(FakeTerminal::NO_KITTY, 0, WINDOW.rows, WINDOW.columns, FakeTerminal::WITHOUT_SYNCHRONIZED_OUTPUT),
+          bytes_before_(start_counting(fake_.fd())),
           shown_(fake_.fd(), fake_.fd()),
           mirror_(WINDOW, [this](std::uint16_t g) { return encoding_.columns(g); }),
           last_(mirror_.view()) {
         // The terminal sends key bytes only, and the game can tell.
         game_.set_exact_keys(false);
-        counted_fd = fake_.fd();
     }
     ~PlayedOnPty() override { counted_fd = -1; }
 
@@ -95,13 +95,16 @@ public:
     }
     // The line is typed on the pty once the prompt is out (typing before
     // it does not count), so that the backend reads it as it does for a
-    // player. The terminal's echo of the typing is not part of the frame.
+    // player: once the terminal has read more than all the game wrote
+    // before the line read (what it has read so far may lag behind that).
+    // The terminal's echo of the typing is not part of the frame.
     bool read_line(std::string& line) override {
         if (!game_.read_line(line)) return false;
         frame(LINE_READS, [&] {
             long frame_writes = 0, frame_bytes = 0;
-            std::thread player([&, typed = encoding_.convert(line) + "\r", before = fake_.output().size()] {
-                while (fake_.output().size() == before) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            const auto written = static_cast<std::size_t>(bytes - bytes_before_);
+            std::thread player([&, typed = encoding_.convert(line) + "\r", written] {
+                while (fake_.output().size() <= written) std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 frame_writes = writes, frame_bytes = bytes;
                 fake_.type(typed);
             });
@@ -146,6 +149,8 @@ private:
     std::string shows_;
     int skipped_;
     FakeTerminal fake_;
+    // What the game writes on the pty is counted from its start-up on.
+    long bytes_before_;
     PosixTerminal shown_;
     TerminalEncoding encoding_{"UTF-8"};
     ScreenModel mirror_;
